@@ -1,0 +1,106 @@
+// Console field input: the readers that take text from the keyboard into
+// fixed-size text fields, and the console input they share.
+//
+// The console input hands out single bytes in order through a fixed buffer.
+// It keeps two sticky flags: ended (a reader met the end of input) and failed
+// (a read failed). Nothing ever clears them. The input is good while neither
+// is set.
+//
+// Every reader opens the same way. If the input is not good it sets failed and
+// returns at once: it takes nothing, waits for nothing and flushes nothing.
+// Otherwise it flushes the console output first, so that a prompt written
+// without a line end is on the screen while the user types.
+//
+// Whitespace is exactly tab, newline, vertical tab, form feed, carriage return
+// and space (bytes 9 to 13 and 32), whatever the locale. Every other byte,
+// 0 and 128 to 255 included, is a word character. A line end is a newline; the
+// console input delivers a carriage return directly followed by a newline as
+// one line end, and a lone carriage return as itself.
+#pragma once
+
+#include <cstddef>
+
+// Where the console input's bytes come from and where its output is flushed:
+// standard input and output for the program, memory for the tests.
+class Console {
+public:
+    virtual ~Console() = default;
+    // Reads up to `n` bytes into `dest`, waiting for at least one; returns
+    // how many were read, 0 only at the end of input.
+    virtual std::size_t leggi(char* dest, std::size_t n) = 0;
+    // Shows everything written to the console output and not yet shown.
+    virtual void svuota() = 0;
+};
+
+// Standard input and standard output. A write to a closed pipe does not end
+// the program, and a read error other than an interruption is the end of input.
+Console& consoleDiSistema();
+
+// The console input: bytes of a Console taken in order, and the failure state.
+class Ingresso {
+public:
+    static constexpr int fine = -1;
+
+    explicit Ingresso(Console& console) : console_(console) {}
+    Ingresso(const Ingresso&) = delete;
+    Ingresso& operator=(const Ingresso&) = delete;
+
+    // The next byte (0 to 255) without taking it, waiting for input as needed;
+    // `fine` at the end of input. It sets no flag: the readers do that.
+    int guarda() {
+        if (inizio_ == fine_ && !riempi()) {
+            return fine;
+        }
+        return static_cast<unsigned char>(blocco_[inizio_]);
+    }
+    // Takes the byte that guarda() has just returned; never call it after `fine`.
+    void prendi() { ++inizio_; }
+
+    void svuotaUscita() { console_.svuota(); }
+
+    bool finito() const { return finito_; }
+    bool fallito() const { return fallito_; }
+    bool buono() const { return !finito_ && !fallito_; }
+    void segnaFinito() { finito_ = true; }
+    void segnaFallito() { fallito_ = true; }
+
+private:
+    bool riempi();
+
+    Console& console_;
+    char blocco_[1 << 16];
+    std::size_t inizio_ = 0;
+    std::size_t fine_ = 0;
+    bool crSospeso_ = false;    // a block ended in CR: the next byte decides what it is
+    bool sorgenteFinita_ = false;  // once the console said end of input, it is never asked again
+    bool finito_ = false;
+    bool fallito_ = false;
+};
+
+// The console input the readers share: at start one over consoleDiSistema().
+Ingresso& ingresso();
+// Makes `nuovo` the input of every later read and returns the one it replaces.
+Ingresso& usaIngresso(Ingresso& nuovo);
+
+// Skips whitespace, across any number of lines, then takes one word into
+// `campo`: its first `capacita` characters are stored and terminated, the rest
+// of the word is taken and dropped. The whitespace that ends the word stays in
+// the input. End of input before a word: ended and failed are set and `campo`
+// is not written. End of input right after the word: ended only.
+void leggiParola(char* campo, std::size_t capacita);
+
+// Takes one line into `campo`, leading and trailing blanks included, and always
+// leaves a terminated text there (empty when the input was already not good).
+// The line end is taken, not stored; an empty line gives an empty text and is
+// no failure. A line longer than `capacita` keeps its first `capacita`
+// characters and sets failed; the rest of it stays in the input. End of input
+// sets ended, and failed too when this read took no character.
+void leggiRiga(char* campo, std::size_t capacita);
+
+// Drops the rest of the current line: at most 80 characters, and a line end
+// right after them. Taking nothing is no failure; end of input sets ended.
+void scartaRiga();
+
+// Waits for one character and drops it; on a terminal that is the first of
+// the next line, whose rest stays unread. End of input sets ended and failed.
+void attendiInvio();

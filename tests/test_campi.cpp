@@ -1,0 +1,250 @@
+// The four readers on in-memory input. Every case checks what the field holds
+// (and that nothing was written past it), what is left in the input, both
+// flags, and the flush: once before the input was looked at while it was good,
+// never once it was not. Each case runs with the input arriving a byte at a
+// time, in small pieces and all at once, so block edges cannot change a result.
+#include "Campi.h"
+#include "Visibile.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+class Memoria final : public Console {
+public:
+    Memoria(std::string dati, std::size_t pezzo) : dati_(std::move(dati)), pezzo_(pezzo) {}
+
+    std::size_t leggi(char* dest, std::size_t n) override {
+        if (letture == 0) {
+            svuotamentiAllaPrimaLettura = svuotamenti;
+        }
+        ++letture;
+        n = std::min({n, pezzo_, dati_.size() - letti_});
+        std::memcpy(dest, dati_.data() + letti_, n);
+        letti_ += n;
+        return n;
+    }
+    void svuota() override { ++svuotamenti; }
+
+    int letture = 0;
+    int svuotamenti = 0;
+    int svuotamentiAllaPrimaLettura = -1;
+
+private:
+    std::string dati_;
+    std::size_t pezzo_;
+    std::size_t letti_ = 0;
+};
+
+// A fresh console input over `dati`, used by the readers for as long as it lives.
+struct IngressoDiProva {
+    IngressoDiProva(std::string dati, std::size_t pezzo)
+        : memoria(std::move(dati), pezzo), precedente(usaIngresso(ingresso)) {}
+    ~IngressoDiProva() { usaIngresso(precedente); }
+    IngressoDiProva(const IngressoDiProva&) = delete;
+    IngressoDiProva& operator=(const IngressoDiProva&) = delete;
+
+    std::string resto() {
+        std::string r;
+        for (int c = ingresso.guarda(); c != Ingresso::fine; c = ingresso.guarda()) {
+            r += static_cast<char>(c);
+            ingresso.prendi();
+        }
+        return r;
+    }
+
+    Memoria memoria;
+    Ingresso ingresso{memoria};
+    Ingresso& precedente;
+};
+
+struct Caso {
+    const char* nome;
+    std::string ingresso;
+    std::optional<std::string> campo;  // what the field holds; none: not written
+    std::string resto;                 // what the input still holds after the read
+    bool finito;
+    bool fallito;
+    bool giaFallito = false;  // the input was not good before the read
+    std::size_t capacita = 4;
+};
+
+std::string x(std::size_t quanti) { return std::string(quanti, 'x'); }
+
+using Lettore = void (*)(char* campo, std::size_t capacita);
+
+void verifica(Lettore lettore, const Caso& caso) {
+    constexpr char intatto = '#';
+    for (const std::size_t pezzo : {std::size_t{1}, std::size_t{7}, std::size_t{1} << 20}) {
+        SCOPED_TRACE("bytes per read: " + std::to_string(pezzo));
+        IngressoDiProva prova(caso.ingresso, pezzo);
+        if (caso.giaFallito) {
+            prova.ingresso.segnaFallito();
+        }
+        std::array<char, 64> campo{};
+        campo.fill(intatto);
+
+        lettore(campo.data(), caso.capacita);
+
+        if (caso.campo) {
+            const std::string atteso = *caso.campo + '\0';
+            EXPECT_EQ(visibile(std::string(campo.data(), atteso.size())), visibile(atteso));
+        } else {
+            EXPECT_EQ(campo[0], intatto) << "the field was written";
+        }
+        for (std::size_t i = caso.capacita + 1; i < campo.size(); ++i) {
+            ASSERT_EQ(campo[i], intatto) << "written past the field at " << i;
+        }
+        EXPECT_EQ(prova.ingresso.finito(), caso.finito);
+        EXPECT_EQ(prova.ingresso.fallito(), caso.fallito);
+        if (caso.giaFallito) {
+            EXPECT_EQ(prova.memoria.svuotamenti, 0);
+            EXPECT_EQ(prova.memoria.letture, 0);
+        } else {
+            EXPECT_EQ(prova.memoria.svuotamenti, 1);
+            EXPECT_EQ(prova.memoria.svuotamentiAllaPrimaLettura, 1);
+        }
+        EXPECT_EQ(visibile(prova.resto()), visibile(caso.resto));
+    }
+}
+
+std::string nomeCaso(const ::testing::TestParamInfo<Caso>& info) { return info.param.nome; }
+
+class LeggiParola : public ::testing::TestWithParam<Caso> {};
+TEST_P(LeggiParola, Caso) { verifica(leggiParola, GetParam()); }
+
+const Caso casiParola[] = {
+    {"SpaziPrimaDellaParola", "   abc def\n", "abc", " def\n", false, false},
+    {"RigheVuotePrima", "\n\nx1\n", "x1", "\n", false, false},
+    {"TuttiGliSpaziPrima", "\t\n\v\f\r mia\n", "mia", "\n", false, false},
+    {"FineDopoLaParola", "abc", "abc", "", true, false},
+    {"SoloSpaziPoiFine", " \t\n\v\f\r ", std::nullopt, "", true, true},
+    {"IngressoVuoto", "", std::nullopt, "", true, true},
+    {"ParolaDiCapacitaEsatta", "abcd\n", "abcd", "\n", false, false},
+    {"ParolaTroppoLunga", "abcdefgh xyz\n", "abcd", " xyz\n", false, false},
+    {"ParolaLungaPiuDelBlocco", x(100000) + " y", "xxxx", " y", false, false},
+    {"SpaziPerPiuDiUnBlocco", std::string(200000, ' ') + "abc\n", "abc", "\n", false, false},
+    {"ByteAltiENul", std::string("\x85\0\xa0\xff", 4) + "\n", std::string("\x85\0\xa0\xff", 4), "\n",
+     false, false},
+    {"CrLfChiudeLaParola", "ab\r\ncd", "ab", "\ncd", false, false},
+    {"CrLfFraDueBlocchi", x(65535) + "\r\ny", "xxxx", "\ny", false, false},
+    {"CrSolitarioESpazio", "ab\rcd\n", "ab", "\rcd\n", false, false},
+    {"CrFinaleSenzaLf", "ab\r", "ab", "\r", false, false},
+    {"GiaFallito", "abc\n", std::nullopt, "abc\n", false, true, true},
+};
+INSTANTIATE_TEST_SUITE_P(Casi, LeggiParola, ::testing::ValuesIn(casiParola), nomeCaso);
+
+class LeggiRiga : public ::testing::TestWithParam<Caso> {};
+TEST_P(LeggiRiga, Caso) { verifica(leggiRiga, GetParam()); }
+
+const Caso casiRiga[] = {
+    {"Di39Caratteri", x(39) + "\nT", x(39), "T", false, false, false, 39},
+    {"Di40Caratteri", x(39) + "Y\nT", x(39), "Y\nT", false, true, false, 39},
+    {"RigaVuota", "\nT", "", "T", false, false, false, 39},
+    {"SpaziETabConservati", "  Alfa  Servizi \t\nT", "  Alfa  Servizi \t", "T", false, false, false, 39},
+    {"FineDopoIlTesto", "Alfa", "Alfa", "", true, false, false, 39},
+    {"FineSubito", "", "", "", true, true, false, 39},
+    {"CrLfEUnaFineRiga", "Alfa\r\nT", "Alfa", "T", false, false, false, 39},
+    {"CrSolitarioConservato", "Al\rfa\n", "Al\rfa", "", false, false, false, 39},
+    {"NulConservato", std::string("a\0b\n", 4), std::string("a\0b", 3), "", false, false, false, 39},
+    {"GiaFallitoDaTestoVuoto", "Alfa\n", "", "Alfa\n", false, true, true, 39},
+};
+INSTANTIATE_TEST_SUITE_P(Casi, LeggiRiga, ::testing::ValuesIn(casiRiga), nomeCaso);
+
+class ScartaRiga : public ::testing::TestWithParam<Caso> {};
+TEST_P(ScartaRiga, Caso) {
+    verifica([](char*, std::size_t) { scartaRiga(); }, GetParam());
+}
+
+// The field is not touched by these two readers: the cases say so with std::nullopt.
+const Caso casiScarta[] = {
+    {"RestoDi10", x(10) + "\nT", std::nullopt, "T", false, false},
+    {"SoloFineRiga", "\nT", std::nullopt, "T", false, false},
+    {"RestoDi79ECrLf", x(79) + "\r\nT", std::nullopt, "T", false, false},
+    {"RestoDi80EFineRiga", x(80) + "\nT", std::nullopt, "T", false, false},
+    {"RestoDi80ECrLf", x(80) + "\r\nT", std::nullopt, "T", false, false},
+    {"RestoDi81", x(80) + "Y\nT", std::nullopt, "Y\nT", false, false},
+    {"RestoDi85", x(80) + "abcde\nT", std::nullopt, "abcde\nT", false, false},
+    {"RestoDi80PoiFine", x(80), std::nullopt, "", true, false},
+    {"RestoPoiFine", "abc", std::nullopt, "", true, false},
+    {"IngressoVuoto", "", std::nullopt, "", true, false},
+    {"GiaFallito", "abc\n", std::nullopt, "abc\n", false, true, true},
+};
+INSTANTIATE_TEST_SUITE_P(Casi, ScartaRiga, ::testing::ValuesIn(casiScarta), nomeCaso);
+
+class AttendiInvio : public ::testing::TestWithParam<Caso> {};
+TEST_P(AttendiInvio, Caso) {
+    verifica([](char*, std::size_t) { attendiInvio(); }, GetParam());
+}
+
+const Caso casiInvio[] = {
+    {"Invio", "\n", std::nullopt, "", false, false},
+    {"PrendeSoloIlPrimo", "abc\nT", std::nullopt, "bc\nT", false, false},
+    {"CrLfEUnInvio", "\r\nT", std::nullopt, "T", false, false},
+    {"FineSubito", "", std::nullopt, "", true, true},
+    {"GiaFallito", "\n", std::nullopt, "\n", false, true, true},
+};
+INSTANTIATE_TEST_SUITE_P(Casi, AttendiInvio, ::testing::ValuesIn(casiInvio), nomeCaso);
+
+// Every byte value once, against the rule written out again: the six
+// whitespace bytes end a word, every other byte is part of it.
+TEST(Spazi, SoloISeiByteDiSpazio) {
+    const std::vector<int> spazi = {'\t', '\n', '\v', '\f', '\r', ' '};
+    for (int b = 0; b < 256; ++b) {
+        SCOPED_TRACE("byte " + std::to_string(b));
+        const bool spazio = std::find(spazi.begin(), spazi.end(), b) != spazi.end();
+        const std::string dati = std::string("a") + static_cast<char>(b) + "b\n";
+        IngressoDiProva prova(dati, dati.size());
+        char campo[5];
+        leggiParola(campo, 4);
+        EXPECT_EQ(std::string(campo, spazio ? 2 : 4), spazio ? std::string("a\0", 2) : dati.substr(0, 3) + '\0');
+    }
+}
+
+// After a failure every reader takes nothing, waits for nothing and flushes
+// nothing, while the dialogue goes on calling them.
+TEST(StatoDiErrore, ResistePerTuttiILettori) {
+    IngressoDiProva prova(x(45) + "\nC12\nAlfa\n06\n\n", 1 << 20);
+    char riga[40];
+    char parola[5] = "----";
+    leggiRiga(riga, 39);
+    ASSERT_TRUE(prova.ingresso.fallito());
+    const int svuotamenti = prova.memoria.svuotamenti;
+    const int letture = prova.memoria.letture;
+
+    leggiParola(parola, 4);
+    scartaRiga();
+    leggiRiga(riga, 39);
+    attendiInvio();
+
+    EXPECT_STREQ(parola, "----");
+    EXPECT_STREQ(riga, "");
+    EXPECT_FALSE(prova.ingresso.finito());
+    EXPECT_TRUE(prova.ingresso.fallito());
+    EXPECT_EQ(prova.memoria.svuotamenti, svuotamenti);
+    EXPECT_EQ(prova.memoria.letture, letture);
+    EXPECT_EQ(prova.resto(), x(6) + "\nC12\nAlfa\n06\n\n");
+}
+
+// Once the console has said end of input it is not asked again: a terminal
+// would otherwise wait for a second end of input.
+TEST(FineDellIngresso, LaConsoleNonVieneRichiesta) {
+    IngressoDiProva prova("ab\r", 1);
+    char parola[5];
+    leggiParola(parola, 4);
+    scartaRiga();
+    const int letture = prova.memoria.letture;
+    EXPECT_EQ(prova.ingresso.guarda(), Ingresso::fine);
+    EXPECT_EQ(prova.ingresso.guarda(), Ingresso::fine);
+    EXPECT_EQ(prova.memoria.letture, letture);
+    EXPECT_TRUE(prova.ingresso.finito());
+}
+
+}  // namespace
