@@ -7,15 +7,15 @@
 
 inline std::string visibile(const std::string& byte) {
     std::string testo;
-    for (const char c : byte) {
+    for (std::size_t i = 0; i < byte.size(); ++i) {
+        const char c = byte[i];
         const auto b = static_cast<unsigned char>(c);
+        const bool finale = i + 1 == byte.size() || byte[i + 1] == '\n';
         if (b == '\n') {
             testo += "\\n\n";
         } else if (b == '\\') {
             testo += "\\\\";
-        } else if (b == ' ') {
-            testo += "\xc2\xb7";  // a middle dot, so a trailing space shows
-        } else if (b > ' ' && b < 0x7f) {
+        } else if ((b == ' ' && !finale) || (b > ' ' && b < 0x7f)) {
             testo += c;
         } else {
             char esc[5];

@@ -115,6 +115,8 @@ void verifica(Lettore lettore, const Caso& caso) {
     }
 }
 
+void PrintTo(const Caso& caso, std::ostream* os) { *os << caso.nome; }
+
 std::string nomeCaso(const ::testing::TestParamInfo<Caso>& info) { return info.param.nome; }
 
 class LeggiParola : public ::testing::TestWithParam<Caso> {};

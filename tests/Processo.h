@@ -1,0 +1,108 @@
+// Runs the program as a separate process, POSIX only. Every wait is bounded:
+// a run that does not end by itself is killed and reported as such.
+#pragma once
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+constexpr int nonTerminato = -1;
+
+// Runs `comando` through /bin/sh with `ingresso`, `uscita` and `errori` as its
+// standard input, output and error (-1: closed; otherwise a descriptor above 2).
+// Returns its exit status, or nonTerminato when it was killed or did not end
+// within `limite`.
+inline int lancia(const std::string& comando, int ingresso, int uscita, int errori,
+                  std::chrono::seconds limite = std::chrono::seconds(30)) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        setpgid(0, 0);
+        signal(SIGPIPE, SIG_DFL);  // as a shell would start it, whatever this process ignores
+        const int fd[] = {ingresso, uscita, errori};
+        for (int i = 0; i < 3; ++i) {
+            if (fd[i] < 0) {
+                close(i);
+            } else {
+                dup2(fd[i], i);
+            }
+        }
+        execl("/bin/sh", "sh", "-c", ("exec " + comando).c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    if (pid < 0) {
+        return nonTerminato;
+    }
+    const auto scadenza = std::chrono::steady_clock::now() + limite;
+    int stato = 0;
+    while (waitpid(pid, &stato, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > scadenza) {
+            kill(-pid, SIGKILL);
+            waitpid(pid, &stato, 0);
+            return nonTerminato;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return WIFEXITED(stato) ? WEXITSTATUS(stato) : nonTerminato;
+}
+
+// A temporary file, removed when it goes.
+class FileTemporaneo {
+public:
+    explicit FileTemporaneo(const std::string& contenuto = "") {
+        fd_ = mkstemp(nome_);
+        if (fd_ >= 0 && !contenuto.empty()) {
+            (void)!write(fd_, contenuto.data(), contenuto.size());
+        }
+        lseek(fd_, 0, SEEK_SET);
+    }
+    ~FileTemporaneo() {
+        close(fd_);
+        unlink(nome_);
+    }
+    FileTemporaneo(const FileTemporaneo&) = delete;
+    FileTemporaneo& operator=(const FileTemporaneo&) = delete;
+
+    int fd() const { return fd_; }
+    std::string contenuto() const {
+        std::string testo;
+        char blocco[4096];
+        ssize_t n = 0;
+        for (off_t da = 0; (n = pread(fd_, blocco, sizeof blocco, da)) > 0; da += n) {
+            testo.append(blocco, static_cast<std::size_t>(n));
+        }
+        return testo;
+    }
+
+private:
+    char nome_[32] = "/tmp/tastiera-XXXXXX";
+    int fd_ = -1;
+};
+
+struct Esito {
+    int stato;
+    std::string uscita;
+    std::string errori;
+};
+
+// One run of `comando` with `ingresso` as its whole standard input.
+inline Esito esegui(const std::string& comando, const std::string& ingresso) {
+    FileTemporaneo in(ingresso);
+    FileTemporaneo out;
+    FileTemporaneo err;
+    const int stato = lancia(comando, in.fd(), out.fd(), err.fd());
+    return {stato, out.contenuto(), err.contenuto()};
+}
+
+// The command that runs the program: TASTIERA_COMANDO when set (another build,
+// or the Windows one under an emulator), otherwise the executable built here.
+inline std::string comandoTastiera() {
+    const char* comando = std::getenv("TASTIERA_COMANDO");
+    return comando != nullptr && *comando != '\0' ? comando : "'" TASTIERA "'";
+}
