@@ -14,6 +14,7 @@
 namespace {
 
 // The six whitespace bytes, tested as bytes: no locale can change them.
+constexpr char spazi[] = "\t\n\v\f\r ";
 bool spazio(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 // Turns every CR LF in p[0..n) into LF, in place; returns the new length.
@@ -57,7 +58,7 @@ bool Ingresso::riempi() {
             blocco_[fine_++] = '\r';
             crSospeso_ = false;
         }
-        const std::size_t letti = console_.leggi(blocco_ + fine_, sizeof blocco_ - fine_);
+        const std::size_t letti = console_.leggi(blocco_ + fine_, dimensione - fine_);
         if (letti == 0) {
             sorgenteFinita_ = true;  // a held CR is delivered as it is
             break;
@@ -68,7 +69,31 @@ bool Ingresso::riempi() {
             --fine_;
         }
     }
+    blocco_[fine_] = '\0';
     return fine_ > 0;
+}
+
+int Ingresso::prendiDentro(const char* insieme) {
+    while (guarda() != fine) {
+        inizio_ += std::strspn(blocco_ + inizio_, insieme);
+        if (inizio_ < fine_) {
+            return static_cast<unsigned char>(blocco_[inizio_]);
+        }
+    }
+    return fine;
+}
+
+int Ingresso::prendiFuori(const char* insieme) {
+    while (guarda() != fine) {
+        inizio_ += std::strcspn(blocco_ + inizio_, insieme);
+        if (inizio_ < fine_ && blocco_[inizio_] != '\0') {
+            return static_cast<unsigned char>(blocco_[inizio_]);
+        }
+        if (inizio_ < fine_) {
+            ++inizio_;  // a 0 that came with the input, not the end of the block
+        }
+    }
+    return fine;
 }
 
 Ingresso& ingresso() {
@@ -90,25 +115,23 @@ void leggiParola(char* campo, std::size_t capacita) {
     if (!apri(in)) {
         return;
     }
-    int c = in.guarda();
-    while (c != Ingresso::fine && spazio(c)) {
-        in.prendi();
-        c = in.guarda();
-    }
+    int c = in.prendiDentro(spazi);
     if (c == Ingresso::fine) {
         in.segnaFinito();
         in.segnaFallito();
         return;
     }
     std::size_t n = 0;
-    while (c != Ingresso::fine && !spazio(c)) {
-        if (n < capacita) {
-            campo[n++] = static_cast<char>(c);
-        }
-        in.prendi();  // past the capacity the word is still taken, so it never reaches the next field
+    while (n < capacita && c != Ingresso::fine && !spazio(c)) {
+        campo[n++] = static_cast<char>(c);
+        in.prendi();
         c = in.guarda();
     }
     campo[n] = '\0';
+    if (c != Ingresso::fine && !spazio(c)) {
+        // The rest of an over-long word goes with it, so it never reaches the next field.
+        c = in.prendiFuori(spazi);
+    }
     if (c == Ingresso::fine) {
         in.segnaFinito();  // the word itself was read
     }

@@ -55,6 +55,11 @@ public:
     }
     // Takes the byte that guarda() has just returned; never call it after `fine`.
     void prendi() { ++inizio_; }
+    // Take bytes as long as they are (prendiDentro) or are not (prendiFuori)
+    // among the bytes of `insieme`, a block at a time; byte 0 is never among
+    // them. Both return what guarda() would return next.
+    int prendiDentro(const char* insieme);
+    int prendiFuori(const char* insieme);
 
     void svuotaUscita() { console_.svuota(); }
 
@@ -67,8 +72,10 @@ public:
 private:
     bool riempi();
 
+    static constexpr std::size_t dimensione = 1 << 16;
+
     Console& console_;
-    char blocco_[1 << 16];
+    char blocco_[dimensione + 1];  // the bytes read, then a 0 that ends every scan
     std::size_t inizio_ = 0;
     std::size_t fine_ = 0;
     bool crSospeso_ = false;    // a block ended in CR: the next byte decides what it is

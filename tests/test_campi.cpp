@@ -196,17 +196,20 @@ const Caso casiInvio[] = {
 INSTANTIATE_TEST_SUITE_P(Casi, AttendiInvio, ::testing::ValuesIn(casiInvio), nomeCaso);
 
 // Every byte value once, against the rule written out again: the six
-// whitespace bytes end a word, every other byte is part of it.
+// whitespace bytes are skipped before a word and end it, every other byte is
+// part of it. The byte comes both before the word and in the part of an
+// over-long word that is dropped.
 TEST(Spazi, SoloISeiByteDiSpazio) {
     const std::vector<int> spazi = {'\t', '\n', '\v', '\f', '\r', ' '};
     for (int b = 0; b < 256; ++b) {
         SCOPED_TRACE("byte " + std::to_string(b));
         const bool spazio = std::find(spazi.begin(), spazi.end(), b) != spazi.end();
-        const std::string dati = std::string("a") + static_cast<char>(b) + "b\n";
-        IngressoDiProva prova(dati, dati.size());
+        const std::string byte(1, static_cast<char>(b));
+        IngressoDiProva prova(byte + "abcde" + byte + "z\n", 1 << 20);
         char campo[5];
         leggiParola(campo, 4);
-        EXPECT_EQ(std::string(campo, spazio ? 2 : 4), spazio ? std::string("a\0", 2) : dati.substr(0, 3) + '\0');
+        EXPECT_EQ(std::string(campo, 5), spazio ? std::string("abcd\0", 5) : byte + "abc" + '\0');
+        EXPECT_EQ(visibile(prova.resto()), visibile(spazio ? byte + "z\n" : "\n"));
     }
 }
 
