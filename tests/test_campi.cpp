@@ -4,66 +4,18 @@
 // never once it was not. Each case runs with the input arriving a byte at a
 // time, in small pieces and all at once, so block edges cannot change a result.
 #include "Campi.h"
+#include "Memoria.h"
 #include "Visibile.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace {
-
-class Memoria final : public Console {
-public:
-    Memoria(std::string dati, std::size_t pezzo) : dati_(std::move(dati)), pezzo_(pezzo) {}
-
-    std::size_t leggi(char* dest, std::size_t n) override {
-        if (letture == 0) {
-            svuotamentiAllaPrimaLettura = svuotamenti;
-        }
-        ++letture;
-        n = std::min({n, pezzo_, dati_.size() - letti_});
-        std::memcpy(dest, dati_.data() + letti_, n);
-        letti_ += n;
-        return n;
-    }
-    void svuota() override { ++svuotamenti; }
-
-    int letture = 0;
-    int svuotamenti = 0;
-    int svuotamentiAllaPrimaLettura = -1;
-
-private:
-    std::string dati_;
-    std::size_t pezzo_;
-    std::size_t letti_ = 0;
-};
-
-// A fresh console input over `dati`, used by the readers for as long as it lives.
-struct IngressoDiProva {
-    IngressoDiProva(std::string dati, std::size_t pezzo)
-        : memoria(std::move(dati), pezzo), precedente(usaIngresso(ingresso)) {}
-    ~IngressoDiProva() { usaIngresso(precedente); }
-    IngressoDiProva(const IngressoDiProva&) = delete;
-    IngressoDiProva& operator=(const IngressoDiProva&) = delete;
-
-    std::string resto() {
-        std::string r;
-        for (int c = ingresso.guarda(); c != Ingresso::fine; c = ingresso.guarda()) {
-            r += static_cast<char>(c);
-            ingresso.prendi();
-        }
-        return r;
-    }
-
-    Memoria memoria;
-    Ingresso ingresso{memoria};
-    Ingresso& precedente;
-};
 
 struct Caso {
     const char* nome;

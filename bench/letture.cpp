@@ -1,0 +1,62 @@
+// Throughput of the readers on in-memory input, delivered in 64 KiB pieces
+// as a pipe would deliver it.
+#include "Campi.h"
+#include "Memoria.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+namespace {
+
+constexpr std::size_t pezzo = 1 << 16;
+
+// Runs `lettura` over `dati` once per iteration and reports bytes per second.
+template <typename Lettura>
+void misura(benchmark::State& stato, const std::string& dati, Lettura lettura) {
+    for (auto _ : stato) {
+        Memoria memoria(dati, pezzo);
+        Ingresso in(memoria);
+        Ingresso& precedente = usaIngresso(in);
+        lettura(in);
+        usaIngresso(precedente);
+    }
+    stato.SetBytesProcessed(static_cast<int64_t>(stato.iterations() * dati.size()));
+}
+
+void SaltaRigheVuote(benchmark::State& stato) {
+    const std::string dati = std::string(1 << 20, ' ') + std::string(1 << 20, '\n') + "x\n";
+    misura(stato, dati, [](Ingresso&) {
+        char campo[5];
+        leggiParola(campo, 4);
+        benchmark::DoNotOptimize(campo);
+    });
+}
+
+void ScartaParolaLunga(benchmark::State& stato) {
+    const std::string dati = std::string(2 << 20, 'x') + "\n";
+    misura(stato, dati, [](Ingresso&) {
+        char campo[5];
+        leggiParola(campo, 4);
+        benchmark::DoNotOptimize(campo);
+    });
+}
+
+void ScartaResti(benchmark::State& stato) {
+    std::string dati;
+    for (int i = 0; i < 20000; ++i) {
+        dati += std::string(80, 'x') + "\n";
+    }
+    misura(stato, dati, [](Ingresso& in) {
+        while (in.buono()) {
+            scartaRiga();
+        }
+    });
+}
+
+}  // namespace
+
+BENCHMARK(SaltaRigheVuote);
+BENCHMARK(ScartaParolaLunga);
+BENCHMARK(ScartaResti);
+BENCHMARK_MAIN();

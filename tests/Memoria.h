@@ -1,0 +1,62 @@
+// Console input held in memory, for the tests and the benchmarks.
+#pragma once
+
+#include "Campi.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <utility>
+
+// Hands out `dati` at most `pezzo` bytes per read, and counts the reads and
+// the flushes of the output.
+class Memoria final : public Console {
+public:
+    Memoria(std::string_view dati, std::size_t pezzo) : dati_(dati), pezzo_(pezzo) {}
+
+    std::size_t leggi(char* dest, std::size_t n) override {
+        if (letture == 0) {
+            svuotamentiAllaPrimaLettura = svuotamenti;
+        }
+        ++letture;
+        n = std::min({n, pezzo_, dati_.size() - letti_});
+        std::memcpy(dest, dati_.data() + letti_, n);
+        letti_ += n;
+        return n;
+    }
+    void svuota() override { ++svuotamenti; }
+
+    int letture = 0;
+    int svuotamenti = 0;
+    int svuotamentiAllaPrimaLettura = -1;
+
+private:
+    std::string_view dati_;
+    std::size_t pezzo_;
+    std::size_t letti_ = 0;
+};
+
+// A fresh console input over `dati`, used by the readers for as long as it lives.
+struct IngressoDiProva {
+    IngressoDiProva(std::string testo, std::size_t pezzo)
+        : dati(std::move(testo)), memoria(this->dati, pezzo), precedente(usaIngresso(ingresso)) {}
+    ~IngressoDiProva() { usaIngresso(precedente); }
+    IngressoDiProva(const IngressoDiProva&) = delete;
+    IngressoDiProva& operator=(const IngressoDiProva&) = delete;
+
+    // Takes and returns everything the input still holds.
+    std::string resto() {
+        std::string r;
+        for (int c = ingresso.guarda(); c != Ingresso::fine; c = ingresso.guarda()) {
+            r += static_cast<char>(c);
+            ingresso.prendi();
+        }
+        return r;
+    }
+
+    const std::string dati;  // first: the console reads from it
+    Memoria memoria;
+    Ingresso ingresso{memoria};
+    Ingresso& precedente;
+};
