@@ -89,7 +89,7 @@ int Ingresso::prendiFuori(const char* insieme) {
         if (inizio_ < fine_ && blocco_[inizio_] != '\0') {
             return static_cast<unsigned char>(blocco_[inizio_]);
         }
-        if (inizio_ < fine_) {
+        while (inizio_ < fine_ && blocco_[inizio_] == '\0') {
             ++inizio_;  // a 0 that came with the input, not the end of the block
         }
     }
