@@ -51,33 +51,33 @@ Ingresso* corrente = nullptr;  // until usaIngresso(): the system's input
 }  // namespace
 
 bool Ingresso::riempi() {
-    inizio_ = 0;
-    fine_ = 0;
-    while (fine_ == 0 && !sorgenteFinita_) {
+    posizione_ = 0;
+    caricati_ = 0;
+    while (caricati_ == 0 && !sorgenteFinita_) {
         if (crSospeso_) {
-            blocco_[fine_++] = '\r';
+            blocco_[caricati_++] = '\r';
             crSospeso_ = false;
         }
-        const std::size_t letti = console_.leggi(blocco_ + fine_, dimensione - fine_);
+        const std::size_t letti = console_.leggi(blocco_ + caricati_, dimensione - caricati_);
         if (letti == 0) {
             sorgenteFinita_ = true;  // a held CR is delivered as it is
             break;
         }
-        fine_ = unisciCrLf(blocco_, fine_ + letti);
-        if (blocco_[fine_ - 1] == '\r') {
+        caricati_ = unisciCrLf(blocco_, caricati_ + letti);
+        if (blocco_[caricati_ - 1] == '\r') {
             crSospeso_ = true;
-            --fine_;
+            --caricati_;
         }
     }
-    blocco_[fine_] = '\0';
-    return fine_ > 0;
+    blocco_[caricati_] = '\0';
+    return caricati_ > 0;
 }
 
 int Ingresso::prendiDentro(const char* insieme) {
     while (guarda() != fine) {
-        inizio_ += std::strspn(blocco_ + inizio_, insieme);
-        if (inizio_ < fine_) {
-            return static_cast<unsigned char>(blocco_[inizio_]);
+        posizione_ += std::strspn(blocco_ + posizione_, insieme);
+        if (posizione_ < caricati_) {
+            return static_cast<unsigned char>(blocco_[posizione_]);
         }
     }
     return fine;
@@ -85,12 +85,12 @@ int Ingresso::prendiDentro(const char* insieme) {
 
 int Ingresso::prendiFuori(const char* insieme) {
     while (guarda() != fine) {
-        inizio_ += std::strcspn(blocco_ + inizio_, insieme);
-        if (inizio_ < fine_ && blocco_[inizio_] != '\0') {
-            return static_cast<unsigned char>(blocco_[inizio_]);
+        posizione_ += std::strcspn(blocco_ + posizione_, insieme);
+        if (posizione_ < caricati_ && blocco_[posizione_] != '\0') {
+            return static_cast<unsigned char>(blocco_[posizione_]);
         }
-        while (inizio_ < fine_ && blocco_[inizio_] == '\0') {
-            ++inizio_;  // a 0 that came with the input, not the end of the block
+        while (posizione_ < caricati_ && blocco_[posizione_] == '\0') {
+            ++posizione_;  // a 0 that came with the input, not the end of the block
         }
     }
     return fine;

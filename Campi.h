@@ -48,13 +48,13 @@ public:
     // The next byte (0 to 255) without taking it, waiting for input as needed;
     // `fine` at the end of input. It sets no flag: the readers do that.
     int guarda() {
-        if (inizio_ == fine_ && !riempi()) {
+        if (posizione_ == caricati_ && !riempi()) {
             return fine;
         }
-        return static_cast<unsigned char>(blocco_[inizio_]);
+        return static_cast<unsigned char>(blocco_[posizione_]);
     }
     // Takes the byte that guarda() has just returned; never call it after `fine`.
-    void prendi() { ++inizio_; }
+    void prendi() { ++posizione_; }
     // Take bytes as long as they are (prendiDentro) or are not (prendiFuori)
     // among the bytes of `insieme`, a block at a time; byte 0 is never among
     // them. Both return what guarda() would return next.
@@ -76,8 +76,8 @@ private:
 
     Console& console_;
     char blocco_[dimensione + 1];  // the bytes read, then a 0 that ends every scan
-    std::size_t inizio_ = 0;
-    std::size_t fine_ = 0;
+    std::size_t posizione_ = 0;  // the next byte to hand out
+    std::size_t caricati_ = 0;   // bytes in the block
     bool crSospeso_ = false;    // a block ended in CR: the next byte decides what it is
     bool sorgenteFinita_ = false;  // once the console said end of input, it is never asked again
     bool finito_ = false;
