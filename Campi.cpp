@@ -6,9 +6,10 @@
 #ifdef _WIN32
 #include <io.h>
 #else
+#include <unistd.h>
+
 #include <cerrno>
 #include <csignal>
-#include <unistd.h>
 #endif
 
 namespace {
@@ -51,6 +52,7 @@ Ingresso* corrente = nullptr;  // until usaIngresso(): the system's input
 }  // namespace
 
 bool Ingresso::riempi() {
+    presiPrima_ += posizione_;
     posizione_ = 0;
     caricati_ = 0;
     while (caricati_ == 0 && !sorgenteFinita_) {

@@ -19,6 +19,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 // Where the console input's bytes come from and where its output is flushed:
 // standard input and output for the program, memory for the tests.
@@ -61,6 +62,9 @@ public:
     int prendiDentro(const char* insieme);
     int prendiFuori(const char* insieme);
 
+    // How many bytes have been taken so far, each CR LF counted as one.
+    std::uint64_t presi() const { return presiPrima_ + posizione_; }
+
     void svuotaUscita() { console_.svuota(); }
 
     bool finito() const { return finito_; }
@@ -75,11 +79,12 @@ private:
     static constexpr std::size_t dimensione = 1 << 16;
 
     Console& console_;
-    char blocco_[dimensione + 1];  // the bytes read, then a 0 that ends every scan
-    std::size_t posizione_ = 0;  // the next byte to hand out
-    std::size_t caricati_ = 0;   // bytes in the block
-    bool crSospeso_ = false;    // a block ended in CR: the next byte decides what it is
-    bool sorgenteFinita_ = false;  // once the console said end of input, it is never asked again
+    char blocco_[dimensione + 1];   // the bytes read, then a 0 that ends every scan
+    std::size_t posizione_ = 0;     // the next byte to hand out
+    std::size_t caricati_ = 0;      // bytes in the block
+    std::uint64_t presiPrima_ = 0;  // taken from the blocks before this one
+    bool crSospeso_ = false;        // a block ended in CR: the next byte decides what it is
+    bool sorgenteFinita_ = false;   // once the console said end of input, it is never asked again
     bool finito_ = false;
     bool fallito_ = false;
 };

@@ -1,9 +1,9 @@
 // Entry of one new customer: asks for the code, the company name and the
 // telephone number, shows them back and waits for Enter.
-#include "Campi.h"
-
 #include <cstddef>
 #include <cstdio>
+
+#include "Campi.h"
 
 namespace {
 

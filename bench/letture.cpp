@@ -1,11 +1,11 @@
 // Throughput of the readers on in-memory input, delivered in 64 KiB pieces
 // as a pipe would deliver it.
-#include "Campi.h"
-#include "Memoria.h"
-
 #include <benchmark/benchmark.h>
 
 #include <string>
+
+#include "Campi.h"
+#include "Memoria.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ void misura(benchmark::State& stato, const std::string& dati, Lettura lettura) {
     stato.SetBytesProcessed(static_cast<int64_t>(stato.iterations() * dati.size()));
 }
 
-void SaltaRigheVuote(benchmark::State& stato) {
+void saltaRigheVuote(benchmark::State& stato) {
     const std::string dati = std::string(1 << 20, ' ') + std::string(1 << 20, '\n') + "x\n";
     misura(stato, dati, [](Ingresso&) {
         char campo[5];
@@ -33,7 +33,7 @@ void SaltaRigheVuote(benchmark::State& stato) {
     });
 }
 
-void ScartaParolaLunga(benchmark::State& stato) {
+void scartaParolaLunga(benchmark::State& stato) {
     const std::string dati = std::string(2 << 20, 'x') + "\n";
     misura(stato, dati, [](Ingresso&) {
         char campo[5];
@@ -42,7 +42,7 @@ void ScartaParolaLunga(benchmark::State& stato) {
     });
 }
 
-void ScartaResti(benchmark::State& stato) {
+void scartaResti(benchmark::State& stato) {
     std::string dati;
     for (int i = 0; i < 20000; ++i) {
         dati += std::string(80, 'x') + "\n";
@@ -56,7 +56,7 @@ void ScartaResti(benchmark::State& stato) {
 
 }  // namespace
 
-BENCHMARK(SaltaRigheVuote);
-BENCHMARK(ScartaParolaLunga);
-BENCHMARK(ScartaResti);
+BENCHMARK(saltaRigheVuote);
+BENCHMARK(scartaParolaLunga);
+BENCHMARK(scartaResti);
 BENCHMARK_MAIN();

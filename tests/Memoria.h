@@ -1,13 +1,13 @@
 // Console input held in memory, for the tests and the benchmarks.
 #pragma once
 
-#include "Campi.h"
-
 #include <algorithm>
 #include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
+
+#include "Campi.h"
 
 // Hands out `dati` at most `pezzo` bytes per read, and counts the reads and
 // the flushes of the output.

@@ -13,12 +13,13 @@
 #include <string>
 #include <thread>
 
-constexpr int nonTerminato = -1;
+constexpr int uccisoDaSegnale = -1;
+constexpr int scaduto = -2;
 
 // Runs `comando` through /bin/sh with `ingresso`, `uscita` and `errori` as its
 // standard input, output and error (-1: closed; otherwise a descriptor above 2).
-// Returns its exit status, or nonTerminato when it was killed or did not end
-// within `limite`.
+// Returns its exit status; uccisoDaSegnale when a signal ended it; scaduto when
+// it was still running after `limite`, and was then killed with all it started.
 inline int lancia(const std::string& comando, int ingresso, int uscita, int errori,
                   std::chrono::seconds limite = std::chrono::seconds(30)) {
     const pid_t pid = fork();
@@ -33,11 +34,11 @@ inline int lancia(const std::string& comando, int ingresso, int uscita, int erro
                 dup2(fd[i], i);
             }
         }
-        execl("/bin/sh", "sh", "-c", ("exec " + comando).c_str(), static_cast<char*>(nullptr));
+        execl("/bin/sh", "sh", "-c", comando.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
     if (pid < 0) {
-        return nonTerminato;
+        return uccisoDaSegnale;
     }
     const auto scadenza = std::chrono::steady_clock::now() + limite;
     int stato = 0;
@@ -45,11 +46,11 @@ inline int lancia(const std::string& comando, int ingresso, int uscita, int erro
         if (std::chrono::steady_clock::now() > scadenza) {
             kill(-pid, SIGKILL);
             waitpid(pid, &stato, 0);
-            return nonTerminato;
+            return scaduto;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    return WIFEXITED(stato) ? WEXITSTATUS(stato) : nonTerminato;
+    return WIFEXITED(stato) ? WEXITSTATUS(stato) : uccisoDaSegnale;
 }
 
 // A temporary file, removed when it goes.
@@ -57,8 +58,10 @@ class FileTemporaneo {
 public:
     explicit FileTemporaneo(const std::string& contenuto = "") {
         fd_ = mkstemp(nome_);
-        if (fd_ >= 0 && !contenuto.empty()) {
-            (void)!write(fd_, contenuto.data(), contenuto.size());
+        if (fd_ < 0 ||
+            write(fd_, contenuto.data(), contenuto.size()) != static_cast<ssize_t>(contenuto.size())) {
+            std::perror("temporary file");
+            std::abort();
         }
         lseek(fd_, 0, SEEK_SET);
     }
@@ -100,9 +103,10 @@ inline Esito esegui(const std::string& comando, const std::string& ingresso) {
     return {stato, out.contenuto(), err.contenuto()};
 }
 
-// The command that runs the program: TASTIERA_COMANDO when set (another build,
-// or the Windows one under an emulator), otherwise the executable built here.
+// The shell command that runs the program: TASTIERA_COMANDO when set (another
+// build, or the Windows one under an emulator), otherwise the executable built
+// here. Words may follow it; variable assignments may come before it.
 inline std::string comandoTastiera() {
     const char* comando = std::getenv("TASTIERA_COMANDO");
-    return comando != nullptr && *comando != '\0' ? comando : "'" TASTIERA "'";
+    return std::string("exec ") + (comando != nullptr && *comando != '\0' ? comando : "'" TASTIERA "'");
 }

@@ -3,10 +3,6 @@
 // flags, and the flush: once before the input was looked at while it was good,
 // never once it was not. Each case runs with the input arriving a byte at a
 // time, in small pieces and all at once, so block edges cannot change a result.
-#include "Campi.h"
-#include "Memoria.h"
-#include "Visibile.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +10,10 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "Campi.h"
+#include "Memoria.h"
+#include "Visibile.h"
 
 namespace {
 
@@ -67,7 +67,9 @@ void verifica(Lettore lettore, const Caso& caso) {
     }
 }
 
-void PrintTo(const Caso& caso, std::ostream* os) { *os << caso.nome; }
+void PrintTo(const Caso& caso, std::ostream* os) {  // NOLINT(readability-identifier-naming)
+    *os << caso.nome;
+}
 
 std::string nomeCaso(const ::testing::TestParamInfo<Caso>& info) { return info.param.nome; }
 
@@ -85,8 +87,8 @@ const Caso casiParola[] = {
     {"ParolaTroppoLunga", "abcdefgh xyz\n", "abcd", " xyz\n", false, false},
     {"ParolaLungaPiuDelBlocco", x(100000) + " y", "xxxx", " y", false, false},
     {"SpaziPerPiuDiUnBlocco", std::string(200000, ' ') + "abc\n", "abc", "\n", false, false},
-    {"ByteAltiENul", std::string("\x85\0\xa0\xff", 4) + "\n", std::string("\x85\0\xa0\xff", 4), "\n",
-     false, false},
+    {"ByteAltiENul", std::string("\x85\0\xa0\xff", 4) + "\n", std::string("\x85\0\xa0\xff", 4), "\n", false,
+     false},
     {"CrLfChiudeLaParola", "ab\r\ncd", "ab", "\ncd", false, false},
     {"CrLfFraDueBlocchi", x(65535) + "\r\ny", "xxxx", "\ny", false, false},
     {"CrSolitarioESpazio", "ab\rcd\n", "ab", "\rcd\n", false, false},

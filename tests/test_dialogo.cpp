@@ -2,17 +2,19 @@
 // input (NAME.in) and the exact output it must give (NAME.out), exit status 0
 // and nothing on standard error. Then the runs whose standard input or output
 // is broken: each still goes through the whole dialogue and exits 0.
-#include "Processo.h"
-#include "Visibile.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <vector>
+
+#include "Processo.h"
+#include "Uscita.h"
+#include "Visibile.h"
 
 namespace {
 
@@ -21,6 +23,10 @@ namespace fs = std::filesystem;
 std::string leggiFile(const fs::path& percorso) {
     std::ifstream file(percorso, std::ios::binary);
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+std::string caso(const std::string& nome, const char* estensione) {
+    return leggiFile(fs::path(DIALOGHI) / (nome + estensione));
 }
 
 std::vector<std::string> nomiDeiCasi() {
@@ -37,19 +43,67 @@ std::vector<std::string> nomiDeiCasi() {
 class Dialogo : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(Dialogo, UscitaEsatta) {
-    const fs::path base = fs::path(DIALOGHI) / GetParam();
-    const Esito esito = esegui(comandoTastiera(), leggiFile(base.string() + ".in"));
+    const Esito esito = esegui(comandoTastiera(), caso(GetParam(), ".in"));
     EXPECT_EQ(esito.stato, 0);
-    EXPECT_EQ(visibile(esito.uscita), visibile(leggiFile(base.string() + ".out")));
+    EXPECT_EQ(visibile(esito.uscita), visibile(caso(GetParam(), ".out")));
     EXPECT_EQ(esito.errori, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Casi, Dialogo, ::testing::ValuesIn(nomiDeiCasi()),
                          [](const auto& info) { return info.param; });
 
+// The program sets no locale and reads no argument: neither changes a byte.
+TEST(Ambiente, LocaleEArgomentiNonContano) {
+    const Esito conLocale =
+        esegui("LC_ALL=C.UTF-8 LANG=it_IT.UTF-8 " + comandoTastiera(), caso("byte_alti", ".in"));
+    EXPECT_EQ(conLocale.stato, 0);
+    EXPECT_EQ(visibile(conLocale.uscita), visibile(caso("byte_alti", ".out")));
+    EXPECT_EQ(conLocale.errori, "");
+
+    const Esito conArgomenti = esegui(comandoTastiera() + " uno --due -h", caso("tipico", ".in"));
+    EXPECT_EQ(conArgomenti.stato, 0);
+    EXPECT_EQ(visibile(conArgomenti.uscita), visibile(caso("tipico", ".out")));
+    EXPECT_EQ(conArgomenti.errori, "");
+}
+
+TEST(IngressoCasuale, DieciMegabyte) {
+    std::mt19937 generatore(20261222);
+    std::string dati(10 << 20, '\0');
+    for (char& c : dati) {
+        c = static_cast<char>(generatore());
+    }
+    const Esito esito = esegui(comandoTastiera(), dati);
+    EXPECT_EQ(esito.stato, 0);
+    EXPECT_EQ(erroreDiForma(esito.uscita), "");
+    EXPECT_EQ(esito.errori, "");
+}
+
+#ifndef TASTIERA_SANITIZZATO  // the sanitizers reserve far more address space than the limit
+// Under a 16 MiB limit on address space the program runs a dialogue, and keeps
+// running on endless input until it is stopped: its memory does not grow.
+TEST(MemoriaLimitata, IngressoSenzaFine) {
+    const std::string limite = "ulimit -v 16384 && ";
+    FileTemporaneo out;
+    FileTemporaneo err;
+    FileTemporaneo tipico(caso("tipico", ".in"));
+    EXPECT_EQ(lancia(limite + comandoTastiera(), tipico.fd(), out.fd(), err.fd()), 0);
+    EXPECT_EQ(visibile(out.contenuto()), visibile(caso("tipico", ".out")));
+
+    const std::string senzaFine[] = {
+        limite + comandoTastiera() + " < /dev/zero",  // one endless word of 0 bytes
+        "tr '\\0' '\\n' < /dev/zero | { " + limite + comandoTastiera() + "; }",  // endless empty lines
+    };
+    for (const std::string& comando : senzaFine) {
+        SCOPED_TRACE(comando);
+        EXPECT_EQ(lancia(comando, -1, out.fd(), err.fd(), std::chrono::seconds(3)), scaduto);
+    }
+    EXPECT_EQ(err.contenuto(), "");
+}
+#endif
+
 // With no input at all every reader fails, so this is the output of every
 // run whose standard input cannot be read.
-std::string uscitaSenzaIngresso() { return leggiFile(fs::path(DIALOGHI) / "fine_subito.out"); }
+std::string uscitaSenzaIngresso() { return caso("fine_subito", ".out"); }
 
 TEST(IngressoGuasto, ChiusoODirectory) {
     for (const bool directory : {false, true}) {

@@ -2,9 +2,6 @@
 // the terminal echoes what is typed and delivers it a line at a time. Every
 // wait is bounded, so a program that waits when it should not fails the test
 // instead of hanging it.
-#include "Processo.h"
-#include "Visibile.h"
-
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
@@ -12,6 +9,9 @@
 #include <algorithm>
 #include <chrono>
 #include <string>
+
+#include "Processo.h"
+#include "Visibile.h"
 
 namespace {
 
@@ -37,7 +37,11 @@ public:
     Terminale(const Terminale&) = delete;
     Terminale& operator=(const Terminale&) = delete;
 
-    void scrivi(const std::string& tasti) { (void)!write(schermoFd_, tasti.data(), tasti.size()); }
+    void scrivi(const std::string& tasti) const {
+        if (write(schermoFd_, tasti.data(), tasti.size()) != static_cast<ssize_t>(tasti.size())) {
+            ADD_FAILURE() << "could not type " << visibile(tasti);
+        }
+    }
 
     // Reads the screen until `testo` has appeared on it `volte` times, or the time is up.
     bool attendi(const std::string& testo, int volte = 1, Millisecondi limite = 5s) {
@@ -58,7 +62,7 @@ public:
         return waitpid(pid_, nullptr, WNOHANG) == 0;
     }
 
-    // Waits for the program to end by itself; its exit status, or nonTerminato.
+    // Waits for the program to end by itself: its exit status, scaduto or uccisoDaSegnale.
     int stato(Millisecondi limite = 5s) {
         const auto scadenza = std::chrono::steady_clock::now() + limite;
         while (leggiFinoA(scadenza)) {
@@ -66,12 +70,12 @@ public:
         int stato = 0;
         while (waitpid(pid_, &stato, WNOHANG) == 0) {
             if (std::chrono::steady_clock::now() > scadenza) {
-                return nonTerminato;
+                return scaduto;
             }
             std::this_thread::sleep_for(2ms);
         }
         terminato_ = true;
-        return WIFEXITED(stato) ? WEXITSTATUS(stato) : nonTerminato;
+        return WIFEXITED(stato) ? WEXITSTATUS(stato) : uccisoDaSegnale;
     }
 
     int conta(const std::string& testo) const {
@@ -87,7 +91,8 @@ public:
 private:
     // Reads what arrives before `scadenza`; false once the time is up or the program has gone.
     bool leggiFinoA(std::chrono::steady_clock::time_point scadenza) {
-        const auto resta = std::chrono::duration_cast<Millisecondi>(scadenza - std::chrono::steady_clock::now());
+        const auto resta =
+            std::chrono::duration_cast<Millisecondi>(scadenza - std::chrono::steady_clock::now());
         pollfd pfd{schermoFd_, POLLIN, 0};
         if (resta.count() <= 0 || poll(&pfd, 1, static_cast<int>(resta.count())) <= 0) {
             return false;
@@ -162,7 +167,9 @@ TEST_P(FineSenzaAttesa, Caso) {
     EXPECT_EQ(t.conta("premi Invio per continuare\r\n"), 1);
 }
 
-void PrintTo(const SenzaAttesa& caso, std::ostream* os) { *os << caso.nome; }
+void PrintTo(const SenzaAttesa& caso, std::ostream* os) {  // NOLINT(readability-identifier-naming)
+    *os << caso.nome;
+}
 
 const SenzaAttesa casiSenzaAttesa[] = {
     {"CtrlDAlCodice", "\x04"},

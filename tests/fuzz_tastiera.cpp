@@ -1,0 +1,148 @@
+// Arbitrary bytes through the four readers and through the whole dialogue,
+// checking on every input what must always hold. A failed check aborts, so
+// the fuzzer reports it. Built without libFuzzer, main() replays the files it
+// is given, so the seed corpus runs as a regression test with any compiler.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "Campi.h"
+#include "Memoria.h"
+#include "Uscita.h"
+
+int dialogoTastiera();  // the program's main, renamed for this target
+
+namespace {
+
+#define VERIFICA(condizione)                                                            \
+    do {                                                                                \
+        if (!(condizione)) {                                                            \
+            std::fprintf(stderr, "check failed, line %d: %s\n", __LINE__, #condizione); \
+            std::abort();                                                               \
+        }                                                                               \
+    } while (false)
+
+bool spazio(char c) { return std::strchr("\t\n\v\f\r ", c) != nullptr && c != '\0'; }
+
+// The first byte sets how many bytes each read delivers, the next eight pick
+// a reader and a capacity each, the rest is the input.
+void lettori(const std::uint8_t* dati, std::size_t n) {
+    constexpr std::size_t comandi = 9;
+    if (n < comandi) {
+        return;
+    }
+    IngressoDiProva prova(std::string(dati + comandi, dati + n), dati[0] % 100 + 1U);
+    Ingresso& in = prova.ingresso;
+    for (std::size_t i = 1; i < comandi; ++i) {
+        const unsigned lettore = dati[i] % 4;
+        const std::size_t capacita = dati[i] / 4 % 40;
+        char campo[64];
+        std::memset(campo, '#', sizeof campo);
+        const bool buono = in.buono();
+        const bool finito = in.finito();
+        const bool fallito = in.fallito();
+        const std::uint64_t prima = in.presi();
+        const int svuotamenti = prova.memoria.svuotamenti;
+
+        switch (lettore) {
+            case 0: leggiParola(campo, capacita); break;
+            case 1: leggiRiga(campo, capacita); break;
+            case 2: scartaRiga(); break;
+            default: attendiInvio(); break;
+        }
+
+        const std::uint64_t presi = in.presi() - prima;
+        VERIFICA(!finito || in.finito());
+        VERIFICA(!fallito || in.fallito());
+        if (buono) {
+            VERIFICA(prova.memoria.svuotamenti == svuotamenti + 1);
+        } else {
+            VERIFICA(presi == 0);
+            VERIFICA(prova.memoria.svuotamenti == svuotamenti);
+            VERIFICA(in.fallito());
+        }
+        for (std::size_t k = capacita + 1; k < sizeof campo; ++k) {
+            VERIFICA(campo[k] == '#');
+        }
+        const char* const zero = static_cast<const char*>(std::memchr(campo, '\0', capacita + 1));
+        switch (lettore) {
+            case 0:
+                if (zero == nullptr) {
+                    VERIFICA(campo[0] == '#' && in.fallito());  // no word: the field is not written
+                } else {
+                    for (const char* c = campo; c < zero; ++c) {
+                        VERIFICA(!spazio(*c));
+                    }
+                }
+                break;
+            case 1:
+                VERIFICA(zero != nullptr);
+                VERIFICA(presi <= capacita + 1);
+                break;
+            case 2: VERIFICA(presi <= 81); break;
+            default: VERIFICA(presi <= 1); break;
+        }
+    }
+}
+
+// The dialogue writes to standard output: here that is a file opened for
+// appending, emptied before every run and read back after it.
+std::string uscitaDelDialogo(const std::uint8_t* dati, std::size_t n) {
+    static const bool catturata = [] {
+        char nome[] = "/tmp/tastiera-fuzz-XXXXXX";
+        const int fd = mkstemp(nome);
+        unlink(nome);
+        fcntl(fd, F_SETFL, O_APPEND);
+        return dup2(fd, STDOUT_FILENO) == STDOUT_FILENO;
+    }();
+    VERIFICA(catturata);
+    VERIFICA(ftruncate(STDOUT_FILENO, 0) == 0);
+    {
+        IngressoDiProva prova(std::string(dati, dati + n), n % 7 == 0 ? 1 : std::size_t{1} << 16);
+        VERIFICA(dialogoTastiera() == 0);
+    }
+    std::fflush(stdout);
+    std::string uscita;
+    char blocco[4096];
+    ssize_t letti = 0;
+    for (off_t da = 0; (letti = pread(STDOUT_FILENO, blocco, sizeof blocco, da)) > 0; da += letti) {
+        uscita.append(blocco, static_cast<std::size_t>(letti));
+    }
+    return uscita;
+}
+
+}  // namespace
+
+// NOLINTNEXTLINE(readability-identifier-naming): the name libFuzzer calls
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t n) {
+    lettori(dati, n);
+    const std::string errore = erroreDiForma(uscitaDelDialogo(dati, n));
+    if (!errore.empty()) {
+        std::fprintf(stderr, "dialogue output: %s\n", errore.c_str());
+        std::abort();
+    }
+    return 0;
+}
+
+#ifndef TASTIERA_LIBFUZZER
+int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        std::ifstream file(argv[i], std::ios::binary);
+        const std::string dati{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+        if (!file.good() && !file.eof()) {
+            std::fprintf(stderr, "cannot read %s\n", argv[i]);
+            return 1;
+        }
+        LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(dati.data()), dati.size());
+    }
+    std::fprintf(stderr, "%d inputs replayed, every check held\n", argc - 1);
+    return 0;
+}
+#endif
