@@ -1,10 +1,14 @@
 // The program end to end through files and pipes: each case in dialoghi/ is an
 // input (NAME.in) and the exact output it must give (NAME.out), exit status 0
-// and nothing on standard error. Then the runs whose standard input or output
+// and nothing on standard error. With TASTIERA_WINDOWS=1 the command runs the
+// Windows build: its CR LF line ends are read as newlines, and the cases named
+// posix_* are left out, since a byte 26 in them ends the input there. Every
+// other check of this file holds for each build as it stands. Then the runs whose standard input or output
 // is broken: each still goes through the whole dialogue and exits 0.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -29,10 +33,26 @@ std::string caso(const std::string& nome, const char* estensione) {
     return leggiFile(fs::path(DIALOGHI) / (nome + estensione));
 }
 
+bool windows() {
+    const char* valore = std::getenv("TASTIERA_WINDOWS");
+    return valore != nullptr && std::string(valore) == "1";
+}
+
+// The output with the platform's line ends read as newlines.
+std::string righe(std::string uscita) {
+    if (windows()) {
+        for (auto cr = uscita.find("\r\n"); cr != std::string::npos; cr = uscita.find("\r\n", cr)) {
+            uscita.erase(cr, 1);
+        }
+    }
+    return uscita;
+}
+
 std::vector<std::string> nomiDeiCasi() {
     std::vector<std::string> nomi;
     for (const auto& voce : fs::directory_iterator(DIALOGHI)) {
-        if (voce.path().extension() == ".in") {
+        const bool soloPosix = voce.path().stem().string().rfind("posix_", 0) == 0;
+        if (voce.path().extension() == ".in" && !(soloPosix && windows())) {
             nomi.push_back(voce.path().stem().string());
         }
     }
@@ -45,7 +65,7 @@ class Dialogo : public ::testing::TestWithParam<std::string> {};
 TEST_P(Dialogo, UscitaEsatta) {
     const Esito esito = esegui(comandoTastiera(), caso(GetParam(), ".in"));
     EXPECT_EQ(esito.stato, 0);
-    EXPECT_EQ(visibile(esito.uscita), visibile(caso(GetParam(), ".out")));
+    EXPECT_EQ(visibile(righe(esito.uscita)), visibile(caso(GetParam(), ".out")));
     EXPECT_EQ(esito.errori, "");
 }
 
@@ -57,12 +77,12 @@ TEST(Ambiente, LocaleEArgomentiNonContano) {
     const Esito conLocale =
         esegui("LC_ALL=C.UTF-8 LANG=it_IT.UTF-8 " + comandoTastiera(), caso("byte_alti", ".in"));
     EXPECT_EQ(conLocale.stato, 0);
-    EXPECT_EQ(visibile(conLocale.uscita), visibile(caso("byte_alti", ".out")));
+    EXPECT_EQ(visibile(righe(conLocale.uscita)), visibile(caso("byte_alti", ".out")));
     EXPECT_EQ(conLocale.errori, "");
 
     const Esito conArgomenti = esegui(comandoTastiera() + " uno --due -h", caso("tipico", ".in"));
     EXPECT_EQ(conArgomenti.stato, 0);
-    EXPECT_EQ(visibile(conArgomenti.uscita), visibile(caso("tipico", ".out")));
+    EXPECT_EQ(visibile(righe(conArgomenti.uscita)), visibile(caso("tipico", ".out")));
     EXPECT_EQ(conArgomenti.errori, "");
 }
 
@@ -74,7 +94,7 @@ TEST(IngressoCasuale, DieciMegabyte) {
     }
     const Esito esito = esegui(comandoTastiera(), dati);
     EXPECT_EQ(esito.stato, 0);
-    EXPECT_EQ(erroreDiForma(esito.uscita), "");
+    EXPECT_EQ(erroreDiForma(righe(esito.uscita)), "");
     EXPECT_EQ(esito.errori, "");
 }
 
@@ -87,7 +107,7 @@ TEST(MemoriaLimitata, IngressoSenzaFine) {
     FileTemporaneo err;
     FileTemporaneo tipico(caso("tipico", ".in"));
     EXPECT_EQ(lancia(limite + comandoTastiera(), tipico.fd(), out.fd(), err.fd()), 0);
-    EXPECT_EQ(visibile(out.contenuto()), visibile(caso("tipico", ".out")));
+    EXPECT_EQ(visibile(righe(out.contenuto())), visibile(caso("tipico", ".out")));
 
     const std::string senzaFine[] = {
         limite + comandoTastiera() + " < /dev/zero",  // one endless word of 0 bytes
@@ -112,7 +132,7 @@ TEST(IngressoGuasto, ChiusoODirectory) {
         FileTemporaneo out;
         FileTemporaneo err;
         EXPECT_EQ(lancia(comandoTastiera(), ingresso, out.fd(), err.fd()), 0);
-        EXPECT_EQ(visibile(out.contenuto()), visibile(uscitaSenzaIngresso()));
+        EXPECT_EQ(visibile(righe(out.contenuto())), visibile(uscitaSenzaIngresso()));
         EXPECT_EQ(err.contenuto(), "");
         if (ingresso >= 0) {
             close(ingresso);
