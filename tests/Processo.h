@@ -53,6 +53,17 @@ inline int lancia(const std::string& comando, int ingresso, int uscita, int erro
     return WIFEXITED(stato) ? WEXITSTATUS(stato) : uccisoDaSegnale;
 }
 
+// Everything a file holds, read from its start whatever its offset.
+inline std::string contenutoDi(int fd) {
+    std::string testo;
+    char blocco[4096];
+    ssize_t n = 0;
+    for (off_t da = 0; (n = pread(fd, blocco, sizeof blocco, da)) > 0; da += n) {
+        testo.append(blocco, static_cast<std::size_t>(n));
+    }
+    return testo;
+}
+
 // A temporary file, removed when it goes.
 class FileTemporaneo {
 public:
@@ -73,15 +84,7 @@ public:
     FileTemporaneo& operator=(const FileTemporaneo&) = delete;
 
     int fd() const { return fd_; }
-    std::string contenuto() const {
-        std::string testo;
-        char blocco[4096];
-        ssize_t n = 0;
-        for (off_t da = 0; (n = pread(fd_, blocco, sizeof blocco, da)) > 0; da += n) {
-            testo.append(blocco, static_cast<std::size_t>(n));
-        }
-        return testo;
-    }
+    std::string contenuto() const { return contenutoDi(fd_); }
 
 private:
     char nome_[32] = "/tmp/tastiera-XXXXXX";
@@ -101,12 +104,4 @@ inline Esito esegui(const std::string& comando, const std::string& ingresso) {
     FileTemporaneo err;
     const int stato = lancia(comando, in.fd(), out.fd(), err.fd());
     return {stato, out.contenuto(), err.contenuto()};
-}
-
-// The shell command that runs the program: TASTIERA_COMANDO when set (another
-// build, or the Windows one under an emulator), otherwise the executable built
-// here. Words may follow it; variable assignments may come before it.
-inline std::string comandoTastiera() {
-    const char* comando = std::getenv("TASTIERA_COMANDO");
-    return std::string("exec ") + (comando != nullptr && *comando != '\0' ? comando : "'" TASTIERA "'");
 }

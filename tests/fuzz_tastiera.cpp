@@ -15,6 +15,7 @@
 
 #include "Campi.h"
 #include "Memoria.h"
+#include "Processo.h"
 #include "Uscita.h"
 
 int dialogoTastiera();  // the program's main, renamed for this target
@@ -109,13 +110,7 @@ std::string uscitaDelDialogo(const std::uint8_t* dati, std::size_t n) {
         VERIFICA(dialogoTastiera() == 0);
     }
     std::fflush(stdout);
-    std::string uscita;
-    char blocco[4096];
-    ssize_t letti = 0;
-    for (off_t da = 0; (letti = pread(STDOUT_FILENO, blocco, sizeof blocco, da)) > 0; da += letti) {
-        uscita.append(blocco, static_cast<std::size_t>(letti));
-    }
-    return uscita;
+    return contenutoDi(STDOUT_FILENO);
 }
 
 }  // namespace

@@ -24,6 +24,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The shell command that runs the program: TASTIERA_COMANDO when set (another
+// build, or the Windows one under an emulator), otherwise the executable built
+// here. Words may follow it; variable assignments may come before it.
+inline std::string comandoTastiera() {
+    const char* comando = std::getenv("TASTIERA_COMANDO");
+    return std::string("exec ") + (comando != nullptr && *comando != '\0' ? comando : "'" TASTIERA "'");
+}
+
 std::string leggiFile(const fs::path& percorso) {
     std::ifstream file(percorso, std::ios::binary);
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
