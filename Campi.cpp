@@ -16,7 +16,7 @@ namespace {
 
 // The six whitespace bytes, tested as bytes: no locale can change them.
 constexpr char spazi[] = "\t\n\v\f\r ";
-bool spazio(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool spazio(int c) { return c != Ingresso::fine && std::memchr(spazi, c, sizeof spazi - 1) != nullptr; }
 
 // Turns every CR LF in p[0..n) into LF, in place; returns the new length.
 std::size_t unisciCrLf(char* p, std::size_t n) {

@@ -1,10 +1,11 @@
 // The program end to end through files and pipes: each case in dialoghi/ is an
 // input (NAME.in) and the exact output it must give (NAME.out), exit status 0
-// and nothing on standard error. With TASTIERA_WINDOWS=1 the command runs the
-// Windows build: its CR LF line ends are read as newlines, and the cases named
-// posix_* are left out, since a byte 26 in them ends the input there. Every
-// other check of this file holds for each build as it stands. Then the runs whose standard input or output
+// and nothing on standard error. Then the runs whose standard input or output
 // is broken: each still goes through the whole dialogue and exits 0.
+//
+// With TASTIERA_WINDOWS=1 the command runs the Windows build: its CR LF line
+// ends are read as newlines, and the cases named posix_* are left out, since a
+// byte 26 in them ends the input there. Every other check holds for each build.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -27,7 +28,7 @@ namespace fs = std::filesystem;
 // The shell command that runs the program: TASTIERA_COMANDO when set (another
 // build, or the Windows one under an emulator), otherwise the executable built
 // here. Words may follow it; variable assignments may come before it.
-inline std::string comandoTastiera() {
+std::string comandoTastiera() {
     const char* comando = std::getenv("TASTIERA_COMANDO");
     return std::string("exec ") + (comando != nullptr && *comando != '\0' ? comando : "'" TASTIERA "'");
 }
