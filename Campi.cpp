@@ -1,11 +1,15 @@
 #include "Campi.h"
 
-#include <cstdio>
 #include <cstring>
 
 #ifdef _WIN32
-#include <io.h>
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
 #else
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -205,9 +209,89 @@ void attendiInvio() {
     in.prendi();
 }
 
-// Standard input and output: the one place that knows the platform.
+// Standard input and output: the one place that knows the platform. Both are
+// used through the system's own calls, not the C runtime's streams: bytes go
+// in and out unchanged on every platform, and the only translation of line
+// ends on input is the one in Ingresso.
 
 namespace {
+
+#ifdef _WIN32
+std::size_t leggiSistema(char* dest, std::size_t n) {
+    const HANDLE h = GetStdHandle(STD_INPUT_HANDLE);
+    DWORD letti = 0;
+    if (!ReadFile(h, dest, n > MAXDWORD ? MAXDWORD : static_cast<DWORD>(n), &letti, nullptr)) {
+        return 0;  // a broken pipe, or an input that cannot be read, is the end of it
+    }
+    DWORD modo = 0;
+    if (letti > 0 && dest[0] == '\x1a' && GetConsoleMode(h, &modo)) {
+        return 0;  // Ctrl-Z at the start of a console line ends the input, as everywhere there
+    }
+    return letti;
+}
+
+void scriviSistema(const char* p, std::size_t n) {
+    const HANDLE h = GetStdHandle(STD_OUTPUT_HANDLE);
+    DWORD scritti = 0;
+    while (n > 0 && WriteFile(h, p, n > MAXDWORD ? MAXDWORD : static_cast<DWORD>(n), &scritti, nullptr) &&
+           scritti > 0) {
+        p += scritti;
+        n -= scritti;
+    }
+}
+
+constexpr char fineRiga[] = "\r\n";
+#else
+// Waits until `fd` is ready for `evento`. A terminal or pipe left non-blocking
+// by someone else answers "not now" instead of waiting: its flags are shared
+// with the shell, so they are left as they are and the wait happens here.
+bool attendiPronto(int fd, short evento) {
+    pollfd p{fd, evento, 0};
+    int pronti = 0;
+    while ((pronti = ::poll(&p, 1, -1)) < 0 && errno == EINTR) {
+    }
+    return pronti > 0;
+}
+
+bool nonOra() { return errno == EAGAIN || errno == EWOULDBLOCK; }
+
+std::size_t leggiSistema(char* dest, std::size_t n) {
+    for (;;) {
+        const ssize_t letti = ::read(STDIN_FILENO, dest, n);
+        if (letti >= 0) {
+            return static_cast<std::size_t>(letti);
+        }
+        if (errno != EINTR && !(nonOra() && attendiPronto(STDIN_FILENO, POLLIN))) {
+            return 0;  // an unreadable input is the end of it
+        }
+    }
+}
+
+// Writes every byte once, in order, or drops the rest at the first real
+// failure (a closed pipe, a full disk): the program goes on either way.
+void scriviSistema(const char* p, std::size_t n) {
+    while (n > 0) {
+        const ssize_t scritti = ::write(STDOUT_FILENO, p, n);
+        if (scritti > 0) {
+            p += scritti;
+            n -= static_cast<std::size_t>(scritti);
+        } else if (scritti == 0 || (errno != EINTR && !(nonOra() && attendiPronto(STDOUT_FILENO, POLLOUT)))) {
+            return;
+        }
+    }
+}
+
+constexpr char fineRiga[] = "\n";
+#endif
+
+// Output waits here until a flush; a text longer than the buffer flushes it on the way.
+char uscita[512];
+std::size_t inUscita = 0;
+
+void svuotaSistema() {
+    scriviSistema(uscita, inUscita);
+    inUscita = 0;
+}
 
 class ConsoleStandard final : public Console {
 public:
@@ -219,26 +303,8 @@ public:
 #endif
     }
 
-    std::size_t leggi(char* dest, std::size_t n) override {
-#ifdef _WIN32
-        // Text mode: the runtime turns CR LF into LF, and Ctrl-Z at the start
-        // of a console line ends the input.
-        const int letti = _read(0, dest, n > 0x7fffffff ? 0x7fffffffU : static_cast<unsigned>(n));
-        return letti > 0 ? static_cast<std::size_t>(letti) : 0;
-#else
-        for (;;) {
-            const ssize_t letti = ::read(0, dest, n);
-            if (letti >= 0) {
-                return static_cast<std::size_t>(letti);
-            }
-            if (errno != EINTR) {
-                return 0;  // an unreadable input is the end of it
-            }
-        }
-#endif
-    }
-
-    void svuota() override { std::fflush(stdout); }
+    std::size_t leggi(char* dest, std::size_t n) override { return leggiSistema(dest, n); }
+    void svuota() override { svuotaSistema(); }
 };
 
 ConsoleStandard consoleStandard;
@@ -246,3 +312,17 @@ ConsoleStandard consoleStandard;
 }  // namespace
 
 Console& consoleDiSistema() { return consoleStandard; }
+
+void scriviTesto(const char* testo) {
+    for (; *testo != '\0'; ++testo) {
+        if (inUscita == sizeof uscita) {
+            svuotaSistema();
+        }
+        uscita[inUscita++] = *testo;
+    }
+}
+
+void scriviFineRiga() {
+    scriviTesto(fineRiga);
+    svuotaSistema();
+}

@@ -35,7 +35,15 @@ public:
 
 // Standard input and standard output. A write to a closed pipe does not end
 // the program, and a read error other than an interruption is the end of input.
+// A terminal or pipe left non-blocking is waited on, in both directions.
 Console& consoleDiSistema();
+
+// Console output, standard output for the program: text waits in a fixed
+// buffer until the next flush (a reader's, or the one after a line end). A
+// write that fails is dropped and the program goes on.
+void scriviTesto(const char* testo);
+// The platform's line end (CR LF on Windows, LF elsewhere), then a flush.
+void scriviFineRiga();
 
 // The console input: bytes of a Console taken in order, and the failure state.
 class Ingresso {

@@ -1,7 +1,6 @@
 // Entry of one new customer: asks for the code, the company name and the
 // telephone number, shows them back and waits for Enter.
 #include <cstddef>
-#include <cstdio>
 
 #include "Campi.h"
 
@@ -20,13 +19,12 @@ struct Cliente {
 
 // A failed write changes nothing here: the dialogue goes on regardless.
 void scriviRiga(const char* testo) {
-    std::fputs(testo, stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
+    scriviTesto(testo);
+    scriviFineRiga();
 }
 
 // No line end and no flush: the next reader shows it before it waits.
-void scriviPrompt(const char* testo) { std::fputs(testo, stdout); }
+void scriviPrompt(const char* testo) { scriviTesto(testo); }
 
 }  // namespace
 

@@ -16,12 +16,10 @@
 constexpr int uccisoDaSegnale = -1;
 constexpr int scaduto = -2;
 
-// Runs `comando` through /bin/sh with `ingresso`, `uscita` and `errori` as its
-// standard input, output and error (-1: closed; otherwise a descriptor above 2).
-// Returns its exit status; uccisoDaSegnale when a signal ended it; scaduto when
-// it was still running after `limite`, and was then killed with all it started.
-inline int lancia(const std::string& comando, int ingresso, int uscita, int errori,
-                  std::chrono::seconds limite = std::chrono::seconds(30)) {
+// Starts `comando` through /bin/sh with `ingresso`, `uscita` and `errori` as
+// its standard input, output and error (-1: closed; otherwise a descriptor
+// above 2), in a process group of its own. Returns its pid, or -1.
+inline pid_t avvia(const std::string& comando, int ingresso, int uscita, int errori) {
     const pid_t pid = fork();
     if (pid == 0) {
         setpgid(0, 0);
@@ -37,6 +35,13 @@ inline int lancia(const std::string& comando, int ingresso, int uscita, int erro
         execl("/bin/sh", "sh", "-c", comando.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
+    return pid;
+}
+
+// Waits for what avvia() started: its exit status; uccisoDaSegnale when a
+// signal ended it; scaduto when it was still running after `limite`, and was
+// then killed with all it started.
+inline int attendiFine(pid_t pid, std::chrono::seconds limite = std::chrono::seconds(30)) {
     if (pid < 0) {
         return uccisoDaSegnale;
     }
@@ -51,6 +56,12 @@ inline int lancia(const std::string& comando, int ingresso, int uscita, int erro
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return WIFEXITED(stato) ? WEXITSTATUS(stato) : uccisoDaSegnale;
+}
+
+// Runs `comando` as avvia() starts it and waits for it as attendiFine() does.
+inline int lancia(const std::string& comando, int ingresso, int uscita, int errori,
+                  std::chrono::seconds limite = std::chrono::seconds(30)) {
+    return attendiFine(avvia(comando, ingresso, uscita, errori), limite);
 }
 
 // Everything a file holds, read from its start whatever its offset.

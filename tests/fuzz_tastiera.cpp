@@ -109,7 +109,6 @@ std::string uscitaDelDialogo(const std::uint8_t* dati, std::size_t n) {
         IngressoDiProva prova(std::string(dati, dati + n), n % 7 == 0 ? 1 : std::size_t{1} << 16);
         VERIFICA(dialogoTastiera() == 0);
     }
-    std::fflush(stdout);
     return contenutoDi(STDOUT_FILENO);
 }
 

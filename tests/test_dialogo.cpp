@@ -4,8 +4,7 @@
 // is broken: each still goes through the whole dialogue and exits 0.
 //
 // With TASTIERA_WINDOWS=1 the command runs the Windows build: its CR LF line
-// ends are read as newlines, and the cases named posix_* are left out, since a
-// byte 26 in them ends the input there. Every other check holds for each build.
+// ends are read as newlines. Every other check holds for each build as it is.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -60,8 +59,7 @@ std::string righe(std::string uscita) {
 std::vector<std::string> nomiDeiCasi() {
     std::vector<std::string> nomi;
     for (const auto& voce : fs::directory_iterator(DIALOGHI)) {
-        const bool soloPosix = voce.path().stem().string().rfind("posix_", 0) == 0;
-        if (voce.path().extension() == ".in" && !(soloPosix && windows())) {
+        if (voce.path().extension() == ".in") {
             nomi.push_back(voce.path().stem().string());
         }
     }
@@ -166,6 +164,78 @@ TEST(UscitaGuasta, PipeChiusaODiscoPieno) {
         }
         close(tubo[1]);
     }
+}
+
+// A pipe whose end handed to the program was made non-blocking by whoever
+// started it: a read or write that finds it empty or full is told "not now".
+struct TuboNonBloccante {
+    explicit TuboNonBloccante(int latoNonBloccante) {
+        if (pipe(fd) != 0 || fcntl(fd[latoNonBloccante], F_SETFL, O_NONBLOCK) != 0) {
+            ADD_FAILURE() << "no pipe";
+        }
+    }
+    ~TuboNonBloccante() {
+        chiudi(0);
+        chiudi(1);
+    }
+    TuboNonBloccante(const TuboNonBloccante&) = delete;
+    TuboNonBloccante& operator=(const TuboNonBloccante&) = delete;
+    void chiudi(int lato) {
+        if (fd[lato] >= 0) {
+            close(fd[lato]);
+            fd[lato] = -1;
+        }
+    }
+    int fd[2] = {-1, -1};
+};
+
+// The input reaches a non-blocking pipe in pieces: the program waits for each
+// one. The pieces also end a read in CR where an earlier, longer read had a
+// line end in the next byte, which must not join with it.
+TEST(NonBloccante, IngressoAPezziLenti) {
+    signal(SIGPIPE, SIG_IGN);  // a program that ended early fails the test, not this process
+    TuboNonBloccante tubo(0);
+    FileTemporaneo out;
+    FileTemporaneo err;
+    const pid_t pid = avvia(comandoTastiera(), tubo.fd[0], out.fd(), err.fd());
+    tubo.chiudi(0);
+    for (const std::string pezzo : {"C12\nAlfa\n", "06\r", "X\n\n"}) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        EXPECT_EQ(write(tubo.fd[1], pezzo.data(), pezzo.size()), static_cast<ssize_t>(pezzo.size()));
+    }
+    tubo.chiudi(1);
+    EXPECT_EQ(attendiFine(pid), 0);
+    EXPECT_EQ(
+        visibile(righe(out.contenuto())),
+        visibile("Inserimento nuovo cliente \n------------------------- \n"
+                 "Codice cliente: Nome Societa': Telefono: C12\nAlfa\n06\n\npremi Invio per continuare\n"));
+    EXPECT_EQ(err.contenuto(), "");
+}
+
+// Standard output is a non-blocking pipe that is already full when the program
+// starts, and is then drained slowly: every byte arrives once, in order.
+TEST(NonBloccante, UscitaSuTuboPieno) {
+    TuboNonBloccante tubo(1);
+    std::string riempimento;
+    const std::string blocco(512, '=');
+    for (ssize_t n = 0; (n = write(tubo.fd[1], blocco.data(), blocco.size())) > 0;) {
+        riempimento.append(blocco, 0, static_cast<std::size_t>(n));
+    }
+    FileTemporaneo in(caso("tipico", ".in"));
+    FileTemporaneo err;
+    const pid_t pid = avvia(comandoTastiera(), in.fd(), tubo.fd[1], err.fd());
+    tubo.chiudi(1);
+    std::string arrivato;
+    char pezzo[1024];
+    for (ssize_t n = 0; (n = read(tubo.fd[0], pezzo, sizeof pezzo)) > 0;) {
+        arrivato.append(pezzo, static_cast<std::size_t>(n));
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(attendiFine(pid), 0);
+    ASSERT_GE(arrivato.size(), riempimento.size());
+    EXPECT_EQ(arrivato.substr(0, riempimento.size()), riempimento);
+    EXPECT_EQ(visibile(righe(arrivato.substr(riempimento.size()))), visibile(caso("tipico", ".out")));
+    EXPECT_EQ(err.contenuto(), "");
 }
 
 }  // namespace
