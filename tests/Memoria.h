@@ -6,21 +6,24 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "Campi.h"
 
-// Hands out `dati` at most `pezzo` bytes per read, and counts the reads and
+// Hands out `dati` at most `pezzi[0]` bytes in the first read, `pezzi[1]` in
+// the second and so on, starting again after the last; counts the reads and
 // the flushes of the output.
 class Memoria final : public Console {
 public:
-    Memoria(std::string_view dati, std::size_t pezzo) : dati_(dati), pezzo_(pezzo) {}
+    Memoria(std::string_view dati, std::vector<std::size_t> pezzi) : dati_(dati), pezzi_(std::move(pezzi)) {}
 
     std::size_t leggi(char* dest, std::size_t n) override {
         if (letture == 0) {
             svuotamentiAllaPrimaLettura = svuotamenti;
         }
         ++letture;
-        n = std::min({n, pezzo_, dati_.size() - letti_});
+        n = std::min(
+            {n, pezzi_[static_cast<std::size_t>(letture - 1) % pezzi_.size()], dati_.size() - letti_});
         std::memcpy(dest, dati_.data() + letti_, n);
         letti_ += n;
         return n;
@@ -33,14 +36,16 @@ public:
 
 private:
     std::string_view dati_;
-    std::size_t pezzo_;
+    std::vector<std::size_t> pezzi_;
     std::size_t letti_ = 0;
 };
 
 // A fresh console input over `dati`, used by the readers for as long as it lives.
 struct IngressoDiProva {
+    IngressoDiProva(std::string testo, std::vector<std::size_t> pezzi)
+        : dati(std::move(testo)), memoria(this->dati, std::move(pezzi)), precedente(usaIngresso(ingresso)) {}
     IngressoDiProva(std::string testo, std::size_t pezzo)
-        : dati(std::move(testo)), memoria(this->dati, pezzo), precedente(usaIngresso(ingresso)) {}
+        : IngressoDiProva(std::move(testo), std::vector<std::size_t>{pezzo}) {}
     ~IngressoDiProva() { usaIngresso(precedente); }
     IngressoDiProva(const IngressoDiProva&) = delete;
     IngressoDiProva& operator=(const IngressoDiProva&) = delete;

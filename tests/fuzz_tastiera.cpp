@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "Campi.h"
 #include "Memoria.h"
@@ -32,18 +33,19 @@ namespace {
 
 bool spazio(char c) { return std::strchr("\t\n\v\f\r ", c) != nullptr && c != '\0'; }
 
-// The first byte sets how many bytes each read delivers, the next eight pick
-// a reader and a capacity each, the rest is the input.
-void lettori(const std::uint8_t* dati, std::size_t n) {
-    constexpr std::size_t comandi = 9;
-    if (n < comandi) {
-        return;
-    }
-    IngressoDiProva prova(std::string(dati + comandi, dati + n), dati[0] % 100 + 1U);
+constexpr std::size_t passi = 8;
+
+// Runs the `passi` readers that `comandi` pick, each with a capacity, on
+// `testo` delivered in reads of the sizes `pezzi` gives in turn, and checks
+// every step. Returns what each step stored, the flags and the bytes taken
+// after it, then the rest of the input: none of it may depend on `pezzi`.
+std::string lettori(const std::uint8_t* comandi, const std::string& testo, std::vector<std::size_t> pezzi) {
+    IngressoDiProva prova(testo, std::move(pezzi));
     Ingresso& in = prova.ingresso;
-    for (std::size_t i = 1; i < comandi; ++i) {
-        const unsigned lettore = dati[i] % 4;
-        const std::size_t capacita = dati[i] / 4 % 40;
+    std::string traccia;
+    for (std::size_t i = 0; i < passi; ++i) {
+        const unsigned lettore = comandi[i] % 4;
+        const std::size_t capacita = comandi[i] / 4 % 40;
         char campo[64];
         std::memset(campo, '#', sizeof campo);
         const bool buono = in.buono();
@@ -90,7 +92,28 @@ void lettori(const std::uint8_t* dati, std::size_t n) {
             case 2: VERIFICA(presi <= 81); break;
             default: VERIFICA(presi <= 1); break;
         }
+        traccia.append(campo, zero == nullptr ? 0 : static_cast<std::size_t>(zero - campo) + 1);
+        traccia += std::to_string(presi) + (in.finito() ? 'E' : '-') + (in.fallito() ? 'F' : '-');
     }
+    return traccia + '|' + prova.resto();
+}
+
+// The first byte says how many read sizes follow it (1 to 4), each the size
+// of a read (1 to 256 bytes); the next `passi` bytes pick the readers; the
+// rest is the input. The readers must give the same for those reads as for
+// the whole input at once.
+void lettori(const std::uint8_t* dati, std::size_t n) {
+    const std::size_t quanti = n == 0 ? 0 : dati[0] % 4 + 1U;
+    if (n < 1 + quanti + passi) {
+        return;
+    }
+    std::vector<std::size_t> pezzi;
+    for (std::size_t i = 1; i <= quanti; ++i) {
+        pezzi.push_back(dati[i] + 1U);
+    }
+    const std::uint8_t* const comandi = dati + 1 + quanti;
+    const std::string testo(comandi + passi, dati + n);
+    VERIFICA(lettori(comandi, testo, pezzi) == lettori(comandi, testo, {std::size_t{1} << 20}));
 }
 
 // The dialogue writes to standard output: here that is a file opened for
