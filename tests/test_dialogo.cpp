@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -16,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "Comando.h"
 #include "Processo.h"
 #include "Uscita.h"
 #include "Visibile.h"
@@ -24,14 +24,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The shell command that runs the program: TASTIERA_COMANDO when set (another
-// build, or the Windows one under an emulator), otherwise the executable built
-// here. Words may follow it; variable assignments may come before it.
-std::string comandoTastiera() {
-    const char* comando = std::getenv("TASTIERA_COMANDO");
-    return std::string("exec ") + (comando != nullptr && *comando != '\0' ? comando : "'" TASTIERA "'");
-}
-
 std::string leggiFile(const fs::path& percorso) {
     std::ifstream file(percorso, std::ios::binary);
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
@@ -39,11 +31,6 @@ std::string leggiFile(const fs::path& percorso) {
 
 std::string caso(const std::string& nome, const char* estensione) {
     return leggiFile(fs::path(DIALOGHI) / (nome + estensione));
-}
-
-bool windows() {
-    const char* valore = std::getenv("TASTIERA_WINDOWS");
-    return valore != nullptr && std::string(valore) == "1";
 }
 
 // The output with the platform's line ends read as newlines.
