@@ -22,6 +22,19 @@ namespace {
 constexpr char spazi[] = "\t\n\v\f\r ";
 bool spazio(int c) { return c != Ingresso::fine && std::memchr(spazi, c, sizeof spazi - 1) != nullptr; }
 
+// Blank input is mostly spaces: comparing a run of them with a block of
+// spaces is the fastest scan the C library has, several times strspn's.
+struct Spazi {
+    char byte[1024];
+};
+constexpr Spazi soloSpazi = [] {
+    Spazi s{};
+    for (char& c : s.byte) {
+        c = ' ';
+    }
+    return s;
+}();
+
 // Turns every CR LF in p[0..n) into LF, in place; returns the new length.
 std::size_t unisciCrLf(char* p, std::size_t n) {
     char* letto = static_cast<char*>(std::memchr(p, '\r', n));
@@ -79,9 +92,13 @@ bool Ingresso::riempi() {
     return caricati_ > 0;
 }
 
-int Ingresso::prendiDentro(const char* insieme) {
+int Ingresso::prendiSpazi() {
     while (guarda() != fine) {
-        posizione_ += std::strspn(blocco_ + posizione_, insieme);
+        while (caricati_ - posizione_ >= sizeof soloSpazi.byte &&
+               std::memcmp(blocco_ + posizione_, soloSpazi.byte, sizeof soloSpazi.byte) == 0) {
+            posizione_ += sizeof soloSpazi.byte;
+        }
+        posizione_ += std::strspn(blocco_ + posizione_, spazi);
         if (posizione_ < caricati_) {
             return static_cast<unsigned char>(blocco_[posizione_]);
         }
@@ -89,9 +106,9 @@ int Ingresso::prendiDentro(const char* insieme) {
     return fine;
 }
 
-int Ingresso::prendiFuori(const char* insieme) {
+int Ingresso::prendiParola() {
     while (guarda() != fine) {
-        posizione_ += std::strcspn(blocco_ + posizione_, insieme);
+        posizione_ += std::strcspn(blocco_ + posizione_, spazi);
         if (posizione_ < caricati_ && blocco_[posizione_] != '\0') {
             return static_cast<unsigned char>(blocco_[posizione_]);
         }
@@ -121,7 +138,7 @@ void leggiParola(char* campo, std::size_t capacita) {
     if (!apri(in)) {
         return;
     }
-    int c = in.prendiDentro(spazi);
+    int c = in.prendiSpazi();
     if (c == Ingresso::fine) {
         in.segnaFinito();
         in.segnaFallito();
@@ -136,7 +153,7 @@ void leggiParola(char* campo, std::size_t capacita) {
     campo[n] = '\0';
     if (c != Ingresso::fine && !spazio(c)) {
         // The rest of an over-long word goes with it, so it never reaches the next field.
-        c = in.prendiFuori(spazi);
+        c = in.prendiParola();
     }
     if (c == Ingresso::fine) {
         in.segnaFinito();  // the word itself was read

@@ -64,11 +64,11 @@ public:
     }
     // Takes the byte that guarda() has just returned; never call it after `fine`.
     void prendi() { ++posizione_; }
-    // Take bytes as long as they are (prendiDentro) or are not (prendiFuori)
-    // among the bytes of `insieme`, a block at a time; byte 0 is never among
-    // them. Both return what guarda() would return next.
-    int prendiDentro(const char* insieme);
-    int prendiFuori(const char* insieme);
+    // Take bytes as long as they are whitespace (prendiSpazi) or are not
+    // (prendiParola, 0 bytes included), a block at a time. Both return what
+    // guarda() would return next.
+    int prendiSpazi();
+    int prendiParola();
 
     // How many bytes have been taken so far, each CR LF counted as one.
     std::uint64_t presi() const { return presiPrima_ + posizione_; }
