@@ -15,7 +15,7 @@ constexpr std::size_t pezzo = 1 << 16;
 template <typename Lettura>
 void misura(benchmark::State& stato, const std::string& dati, Lettura lettura) {
     for (auto _ : stato) {
-        Memoria memoria(dati, pezzo);
+        Memoria memoria(dati, {pezzo});
         Ingresso in(memoria);
         Ingresso& precedente = usaIngresso(in);
         lettura(in);
