@@ -12,6 +12,7 @@ else()
   install(FILES ${PROJECT_BINARY_DIR}/tastiera.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   # Where Debian looks for them: the licence in its machine-readable form,
   # made from LICENSE so that the two cannot differ, and the changelog.
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS LICENSE)
   file(READ LICENSE licenza)
   string(REGEX REPLACE "\n+$" "" licenza "${licenza}")
   string(REGEX REPLACE "\n\n" "\n.\n" licenza "${licenza}")
