@@ -270,7 +270,11 @@ bool attendiPronto(int fd, short evento) {
     return pronti > 0;
 }
 
-bool nonOra() { return errno == EAGAIN || errno == EWOULDBLOCK; }
+// After a failed read or write of `fd`: whether to try again, because it was
+// interrupted or, being non-blocking, said "not now" and is now ready.
+bool riprova(int fd, short evento) {
+    return errno == EINTR || ((errno == EAGAIN || errno == EWOULDBLOCK) && attendiPronto(fd, evento));
+}
 
 std::size_t leggiSistema(char* dest, std::size_t n) {
     for (;;) {
@@ -278,7 +282,7 @@ std::size_t leggiSistema(char* dest, std::size_t n) {
         if (letti >= 0) {
             return static_cast<std::size_t>(letti);
         }
-        if (errno != EINTR && !(nonOra() && attendiPronto(STDIN_FILENO, POLLIN))) {
+        if (!riprova(STDIN_FILENO, POLLIN)) {
             return 0;  // an unreadable input is the end of it
         }
     }
@@ -292,7 +296,7 @@ void scriviSistema(const char* p, std::size_t n) {
         if (scritti > 0) {
             p += scritti;
             n -= static_cast<std::size_t>(scritti);
-        } else if (scritti == 0 || (errno != EINTR && !(nonOra() && attendiPronto(STDOUT_FILENO, POLLOUT)))) {
+        } else if (scritti == 0 || !riprova(STDOUT_FILENO, POLLOUT)) {
             return;
         }
     }
