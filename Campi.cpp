@@ -2,54 +2,35 @@
 
 #include <cstring>
 
-#ifdef _WIN32
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#define WIN32_LEAN_AND_MEAN
-#include <windows.h>
-#else
-#include <poll.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <csignal>
-#endif
-
 namespace {
 
 // The six whitespace bytes, tested as bytes: no locale can change them.
 constexpr char spazi[] = "\t\n\v\f\r ";
 bool spazio(int c) { return c != Ingresso::fine && std::memchr(spazi, c, sizeof spazi - 1) != nullptr; }
 
-// Blank input is mostly spaces: comparing a run of them with a block of
-// spaces is the fastest scan the C library has, several times strspn's.
-struct Spazi {
+// A kilobyte of one byte. Long runs of spaces (blank input) and of zeros
+// (within a word) are skipped by comparing them with one of these: the
+// fastest scan the C library has, several times strspn's.
+struct Ripetuto {
     char byte[1024];
 };
-constexpr Spazi soloSpazi = [] {
-    Spazi s{};
-    for (char& c : s.byte) {
-        c = ' ';
+constexpr Ripetuto ripetuto(char c) {
+    Ripetuto r{};
+    for (char& b : r.byte) {
+        b = c;
     }
-    return s;
-}();
+    return r;
+}
+constexpr Ripetuto soloSpazi = ripetuto(' ');
+constexpr Ripetuto soloZeri = ripetuto('\0');
 
-// Turns every CR LF in p[0..n) into LF, in place; returns the new length.
-std::size_t unisciCrLf(char* p, std::size_t n) {
-    char* letto = static_cast<char*>(std::memchr(p, '\r', n));
-    if (letto == nullptr) {
-        return n;
+// How far the run of `r`'s byte that starts at p[0] goes in whole kilobytes, within n bytes.
+std::size_t kilobyteUguali(const char* p, std::size_t n, const Ripetuto& r) {
+    std::size_t saltati = 0;
+    while (n - saltati >= sizeof r.byte && std::memcmp(p + saltati, r.byte, sizeof r.byte) == 0) {
+        saltati += sizeof r.byte;
     }
-    char* const fine = p + n;
-    char* scritto = letto;
-    for (; letto < fine; ++letto) {
-        const bool crLf = *letto == '\r' && letto + 1 < fine && letto[1] == '\n';
-        if (!crLf) {
-            *scritto++ = *letto;
-        }
-    }
-    return static_cast<std::size_t>(scritto - p);
+    return saltati;
 }
 
 // Every reader opens here. A not-good input fails the read at once, so that
@@ -60,18 +41,62 @@ bool apri(Ingresso& in) {
         in.segnaFallito();
         return false;
     }
-    in.svuotaUscita();
+    in.console().svuota();
     return true;
 }
 
-Ingresso* corrente = nullptr;  // until usaIngresso(): the system's input
+Ingresso* corrente = nullptr;  // nullptr: the system's input
 
 }  // namespace
+
+// Turns every CR LF in the block's first n bytes into LF, in place, and marks
+// each such LF in crTolto_; returns the new length.
+std::size_t Ingresso::unisciCrLf(std::size_t n) {
+    char* letto = static_cast<char*>(std::memchr(blocco_, '\r', n));
+    if (letto == nullptr) {
+        return n;
+    }
+    char* const fine = blocco_ + n;
+    char* scritto = letto;
+    for (; letto < fine; ++letto) {
+        if (*letto == '\r' && letto + 1 < fine && letto[1] == '\n') {
+            const auto i = static_cast<std::size_t>(scritto - blocco_);
+            crTolto_[i / 8] |= static_cast<unsigned char>(1U << (i % 8));
+            ciSonoCrTolti_ = true;
+        } else {
+            *scritto++ = *letto;
+        }
+    }
+    return static_cast<std::size_t>(scritto - blocco_);
+}
+
+std::uint64_t Ingresso::nonPresi() const {
+    std::uint64_t n = caricati_ - posizione_ + (crSospeso_ ? 1 : 0);
+    for (std::size_t i = posizione_; ciSonoCrTolti_ && i < caricati_; ++i) {
+        n += (crTolto_[i / 8] >> (i % 8)) & 1U;
+    }
+    return n;
+}
+
+void Ingresso::restituisci() {
+    const std::uint64_t n = nonPresi();
+    if (n > 0 && console_.restituisci(n)) {
+        presiPrima_ += posizione_;
+        posizione_ = 0;
+        caricati_ = 0;
+        crSospeso_ = false;
+        sorgenteFinita_ = false;  // the bytes given back are there to read again
+    }
+}
 
 bool Ingresso::riempi() {
     presiPrima_ += posizione_;
     posizione_ = 0;
     caricati_ = 0;
+    if (ciSonoCrTolti_) {
+        std::memset(crTolto_, 0, sizeof crTolto_);
+        ciSonoCrTolti_ = false;
+    }
     while (caricati_ == 0 && !sorgenteFinita_) {
         if (crSospeso_) {
             blocco_[caricati_++] = '\r';
@@ -82,7 +107,7 @@ bool Ingresso::riempi() {
             sorgenteFinita_ = true;  // a held CR is delivered as it is
             break;
         }
-        caricati_ = unisciCrLf(blocco_, caricati_ + letti);
+        caricati_ = unisciCrLf(caricati_ + letti);
         if (blocco_[caricati_ - 1] == '\r') {
             crSospeso_ = true;
             --caricati_;
@@ -94,10 +119,7 @@ bool Ingresso::riempi() {
 
 int Ingresso::prendiSpazi() {
     while (guarda() != fine) {
-        while (caricati_ - posizione_ >= sizeof soloSpazi.byte &&
-               std::memcmp(blocco_ + posizione_, soloSpazi.byte, sizeof soloSpazi.byte) == 0) {
-            posizione_ += sizeof soloSpazi.byte;
-        }
+        posizione_ += kilobyteUguali(blocco_ + posizione_, caricati_ - posizione_, soloSpazi);
         posizione_ += std::strspn(blocco_ + posizione_, spazi);
         if (posizione_ < caricati_) {
             return static_cast<unsigned char>(blocco_[posizione_]);
@@ -112,8 +134,10 @@ int Ingresso::prendiParola() {
         if (posizione_ < caricati_ && blocco_[posizione_] != '\0') {
             return static_cast<unsigned char>(blocco_[posizione_]);
         }
+        // 0 bytes that came with the input, not the one that ends the block
+        posizione_ += kilobyteUguali(blocco_ + posizione_, caricati_ - posizione_, soloZeri);
         while (posizione_ < caricati_ && blocco_[posizione_] == '\0') {
-            ++posizione_;  // a 0 that came with the input, not the end of the block
+            ++posizione_;
         }
     }
     return fine;
@@ -121,17 +145,23 @@ int Ingresso::prendiParola() {
 
 Ingresso& ingresso() {
     if (corrente == nullptr) {
+        // Made at the first use, so only the program touches the system's
+        // console; at exit it leaves a shared file where the readers stopped.
         static Ingresso diSistema(consoleDiSistema());
-        corrente = &diSistema;
+        return diSistema;
     }
     return *corrente;
 }
 
-Ingresso& usaIngresso(Ingresso& nuovo) {
-    Ingresso& vecchio = ingresso();
-    corrente = &nuovo;
+Ingresso* usaIngresso(Ingresso* nuovo) {
+    Ingresso* const vecchio = corrente;
+    corrente = nuovo;
     return vecchio;
 }
+
+void scriviTesto(const char* testo) { ingresso().console().scriviTesto(testo); }
+
+void scriviFineRiga() { ingresso().console().scriviFineRiga(); }
 
 void leggiParola(char* campo, std::size_t capacita) {
     Ingresso& in = ingresso();
@@ -224,126 +254,4 @@ void attendiInvio() {
         return;
     }
     in.prendi();
-}
-
-// Standard input and output: the one place that knows the platform. Both are
-// used through the system's own calls, not the C runtime's streams: bytes go
-// in and out unchanged on every platform, and the only translation of line
-// ends on input is the one in Ingresso.
-
-namespace {
-
-#ifdef _WIN32
-std::size_t leggiSistema(char* dest, std::size_t n) {
-    const HANDLE h = GetStdHandle(STD_INPUT_HANDLE);
-    DWORD letti = 0;
-    if (!ReadFile(h, dest, n > MAXDWORD ? MAXDWORD : static_cast<DWORD>(n), &letti, nullptr)) {
-        return 0;  // a broken pipe, or an input that cannot be read, is the end of it
-    }
-    DWORD modo = 0;
-    if (letti > 0 && dest[0] == '\x1a' && GetConsoleMode(h, &modo)) {
-        return 0;  // Ctrl-Z at the start of a console line ends the input, as everywhere there
-    }
-    return letti;
-}
-
-void scriviSistema(const char* p, std::size_t n) {
-    const HANDLE h = GetStdHandle(STD_OUTPUT_HANDLE);
-    DWORD scritti = 0;
-    while (n > 0 && WriteFile(h, p, n > MAXDWORD ? MAXDWORD : static_cast<DWORD>(n), &scritti, nullptr) &&
-           scritti > 0) {
-        p += scritti;
-        n -= scritti;
-    }
-}
-
-constexpr char fineRiga[] = "\r\n";
-#else
-// Waits until `fd` is ready for `evento`. A terminal or pipe left non-blocking
-// by someone else answers "not now" instead of waiting: its flags are shared
-// with the shell, so they are left as they are and the wait happens here.
-bool attendiPronto(int fd, short evento) {
-    pollfd p{fd, evento, 0};
-    int pronti = 0;
-    while ((pronti = ::poll(&p, 1, -1)) < 0 && errno == EINTR) {
-    }
-    return pronti > 0;
-}
-
-// After a failed read or write of `fd`: whether to try again, because it was
-// interrupted or, being non-blocking, said "not now" and is now ready.
-bool riprova(int fd, short evento) {
-    return errno == EINTR || ((errno == EAGAIN || errno == EWOULDBLOCK) && attendiPronto(fd, evento));
-}
-
-std::size_t leggiSistema(char* dest, std::size_t n) {
-    for (;;) {
-        const ssize_t letti = ::read(STDIN_FILENO, dest, n);
-        if (letti >= 0) {
-            return static_cast<std::size_t>(letti);
-        }
-        if (!riprova(STDIN_FILENO, POLLIN)) {
-            return 0;  // an unreadable input is the end of it
-        }
-    }
-}
-
-// Writes every byte once, in order, or drops the rest at the first real
-// failure (a closed pipe, a full disk): the program goes on either way.
-void scriviSistema(const char* p, std::size_t n) {
-    while (n > 0) {
-        const ssize_t scritti = ::write(STDOUT_FILENO, p, n);
-        if (scritti > 0) {
-            p += scritti;
-            n -= static_cast<std::size_t>(scritti);
-        } else if (scritti == 0 || !riprova(STDOUT_FILENO, POLLOUT)) {
-            return;
-        }
-    }
-}
-
-constexpr char fineRiga[] = "\n";
-#endif
-
-// Output waits here until a flush; a text longer than the buffer flushes it on the way.
-char uscita[512];
-std::size_t inUscita = 0;
-
-void svuotaSistema() {
-    scriviSistema(uscita, inUscita);
-    inUscita = 0;
-}
-
-class ConsoleStandard final : public Console {
-public:
-    ConsoleStandard() {
-#ifndef _WIN32
-        // Built before main: a reader that went away makes writes fail
-        // instead of ending the program.
-        std::signal(SIGPIPE, SIG_IGN);
-#endif
-    }
-
-    std::size_t leggi(char* dest, std::size_t n) override { return leggiSistema(dest, n); }
-    void svuota() override { svuotaSistema(); }
-};
-
-ConsoleStandard consoleStandard;
-
-}  // namespace
-
-Console& consoleDiSistema() { return consoleStandard; }
-
-void scriviTesto(const char* testo) {
-    for (; *testo != '\0'; ++testo) {
-        if (inUscita == sizeof uscita) {
-            svuotaSistema();
-        }
-        uscita[inUscita++] = *testo;
-    }
-}
-
-void scriviFineRiga() {
-    scriviTesto(fineRiga);
-    svuotaSistema();
 }

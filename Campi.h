@@ -21,26 +21,10 @@
 #include <cstddef>
 #include <cstdint>
 
-// Where the console input's bytes come from and where its output is flushed:
-// standard input and output for the program, memory for the tests.
-class Console {
-public:
-    virtual ~Console() = default;
-    // Reads up to `n` bytes into `dest`, waiting for at least one; returns
-    // how many were read, 0 only at the end of input.
-    virtual std::size_t leggi(char* dest, std::size_t n) = 0;
-    // Shows everything written to the console output and not yet shown.
-    virtual void svuota() = 0;
-};
+#include "Console.h"
 
-// Standard input and standard output. A write to a closed pipe does not end
-// the program, and a read error other than an interruption is the end of input.
-// A terminal or pipe left non-blocking is waited on, in both directions.
-Console& consoleDiSistema();
-
-// Console output, standard output for the program: text waits in a fixed
-// buffer until the next flush (a reader's, or the one after a line end). A
-// write that fails is dropped and the program goes on.
+// Console output, on the console the readers use (standard output for the
+// program): text waits until the next flush, a reader's or a line end's.
 void scriviTesto(const char* testo);
 // The platform's line end (CR LF on Windows, LF elsewhere), then a flush.
 void scriviFineRiga();
@@ -51,6 +35,8 @@ public:
     static constexpr int fine = -1;
 
     explicit Ingresso(Console& console) : console_(console) {}
+    // Gives back what was read ahead (see restituisci).
+    ~Ingresso() { restituisci(); }
     Ingresso(const Ingresso&) = delete;
     Ingresso& operator=(const Ingresso&) = delete;
 
@@ -73,7 +59,13 @@ public:
     // How many bytes have been taken so far, each CR LF counted as one.
     std::uint64_t presi() const { return presiPrima_ + posizione_; }
 
-    void svuotaUscita() { console_.svuota(); }
+    // Hands the bytes read and not taken back to the console, counted as they
+    // came (a CR LF is two), when it can take them: a shared file is then
+    // left just past the last byte taken, for whoever reads it next. Where it
+    // cannot (a pipe, a terminal) nothing changes.
+    void restituisci();
+
+    Console& console() { return console_; }
 
     bool finito() const { return finito_; }
     bool fallito() const { return fallito_; }
@@ -83,24 +75,30 @@ public:
 
 private:
     bool riempi();
+    std::size_t unisciCrLf(std::size_t n);
+    std::uint64_t nonPresi() const;
 
     static constexpr std::size_t dimensione = 1 << 16;
 
     Console& console_;
-    char blocco_[dimensione + 1];   // the bytes read, then a 0 that ends every scan
-    std::size_t posizione_ = 0;     // the next byte to hand out
-    std::size_t caricati_ = 0;      // bytes in the block
-    std::uint64_t presiPrima_ = 0;  // taken from the blocks before this one
-    bool crSospeso_ = false;        // a block ended in CR: the next byte decides what it is
-    bool sorgenteFinita_ = false;   // once the console said end of input, it is never asked again
+    char blocco_[dimensione + 1];            // the bytes read, then a 0 that ends every scan
+    std::size_t posizione_ = 0;              // the next byte to hand out
+    std::size_t caricati_ = 0;               // bytes in the block
+    std::uint64_t presiPrima_ = 0;           // taken from the blocks before this one
+    unsigned char crTolto_[dimensione / 8];  // a bit per LF in the block whose CR was joined to it
+    bool ciSonoCrTolti_ = false;
+    bool crSospeso_ = false;       // a block ended in CR: the next byte decides what it is
+    bool sorgenteFinita_ = false;  // once the console said end of input, it is never asked again
     bool finito_ = false;
     bool fallito_ = false;
 };
 
-// The console input the readers share: at start one over consoleDiSistema().
+// The console input the readers share: unless usaIngresso() said otherwise,
+// one over consoleDiSistema(), made at its first use.
 Ingresso& ingresso();
-// Makes `nuovo` the input of every later read and returns the one it replaces.
-Ingresso& usaIngresso(Ingresso& nuovo);
+// Makes `nuovo` the input of every later read (nullptr: the system's) and
+// returns the one it replaces.
+Ingresso* usaIngresso(Ingresso* nuovo);
 
 // Skips whitespace, across any number of lines, then takes one word into
 // `campo`: its first `capacita` characters are stored and terminated, the rest

@@ -17,7 +17,7 @@ void misura(benchmark::State& stato, const std::string& dati, Lettura lettura) {
     for (auto _ : stato) {
         Memoria memoria(dati, {pezzo});
         Ingresso in(memoria);
-        Ingresso& precedente = usaIngresso(in);
+        Ingresso* precedente = usaIngresso(&in);
         lettura(in);
         usaIngresso(precedente);
     }

@@ -1,8 +1,9 @@
-// Console input held in memory, for the tests and the benchmarks.
+// A console held in memory, for the tests and the benchmarks.
 #pragma once
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -11,15 +12,15 @@
 #include "Campi.h"
 
 // Hands out `dati` at most `pezzi[0]` bytes in the first read, `pezzi[1]` in
-// the second and so on, starting again after the last; counts the reads and
-// the flushes of the output.
+// the second and so on, starting again after the last; takes back what it is
+// given back, as a file does; keeps what is written to it.
 class Memoria final : public Console {
 public:
     Memoria(std::string_view dati, std::vector<std::size_t> pezzi) : dati_(dati), pezzi_(std::move(pezzi)) {}
 
     std::size_t leggi(char* dest, std::size_t n) override {
         if (letture == 0) {
-            svuotamentiAllaPrimaLettura = svuotamenti;
+            scrittoAllaPrimaLettura = scritto;
         }
         ++letture;
         n = std::min(
@@ -28,11 +29,24 @@ public:
         letti_ += n;
         return n;
     }
-    void svuota() override { ++svuotamenti; }
 
+    bool restituisci(std::uint64_t n) override {
+        if (n > letti_) {
+            return false;
+        }
+        letti_ -= n;
+        return true;
+    }
+
+    // What the next read would start with, to the end of the data.
+    std::string_view daLeggere() const { return dati_.substr(letti_); }
+
+    std::string scritto;                                 // every byte written, in order
+    std::optional<std::string> scrittoAllaPrimaLettura;  // what had been written when the first read came
     int letture = 0;
-    int svuotamenti = 0;
-    int svuotamentiAllaPrimaLettura = -1;
+
+protected:
+    void scrivi(const char* p, std::size_t n) override { scritto.append(p, n); }
 
 private:
     std::string_view dati_;
@@ -43,7 +57,7 @@ private:
 // A fresh console input over `dati`, used by the readers for as long as it lives.
 struct IngressoDiProva {
     IngressoDiProva(std::string testo, std::vector<std::size_t> pezzi)
-        : dati(std::move(testo)), memoria(this->dati, std::move(pezzi)), precedente(usaIngresso(ingresso)) {}
+        : dati(std::move(testo)), memoria(this->dati, std::move(pezzi)), precedente(usaIngresso(&ingresso)) {}
     IngressoDiProva(std::string testo, std::size_t pezzo)
         : IngressoDiProva(std::move(testo), std::vector<std::size_t>{pezzo}) {}
     ~IngressoDiProva() { usaIngresso(precedente); }
@@ -63,5 +77,5 @@ struct IngressoDiProva {
     const std::string dati;  // first: the console reads from it
     Memoria memoria;
     Ingresso ingresso{memoria};
-    Ingresso& precedente;
+    Ingresso* precedente;
 };

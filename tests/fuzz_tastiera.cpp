@@ -2,9 +2,6 @@
 // checking on every input what must always hold. A failed check aborts, so
 // the fuzzer reports it. Built without libFuzzer, main() replays the files it
 // is given, so the seed corpus runs as a regression test with any compiler.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -16,7 +13,6 @@
 
 #include "Campi.h"
 #include "Memoria.h"
-#include "Processo.h"
 #include "Uscita.h"
 
 int dialogoTastiera();  // the program's main, renamed for this target
@@ -52,7 +48,8 @@ std::string lettori(const std::uint8_t* comandi, const std::string& testo, std::
         const bool finito = in.finito();
         const bool fallito = in.fallito();
         const std::uint64_t prima = in.presi();
-        const int svuotamenti = prova.memoria.svuotamenti;
+        const std::size_t scritti = prova.memoria.scritto.size();
+        scriviTesto("?");  // a prompt: a good read shows it before it looks at the input
 
         switch (lettore) {
             case 0: leggiParola(campo, capacita); break;
@@ -65,10 +62,10 @@ std::string lettori(const std::uint8_t* comandi, const std::string& testo, std::
         VERIFICA(!finito || in.finito());
         VERIFICA(!fallito || in.fallito());
         if (buono) {
-            VERIFICA(prova.memoria.svuotamenti == svuotamenti + 1);
+            VERIFICA(prova.memoria.scritto.size() == scritti + 1);
         } else {
             VERIFICA(presi == 0);
-            VERIFICA(prova.memoria.svuotamenti == svuotamenti);
+            VERIFICA(prova.memoria.scritto.size() == scritti);
             VERIFICA(in.fallito());
         }
         for (std::size_t k = capacita + 1; k < sizeof campo; ++k) {
@@ -116,23 +113,11 @@ void lettori(const std::uint8_t* dati, std::size_t n) {
     VERIFICA(lettori(comandi, testo, pezzi) == lettori(comandi, testo, {std::size_t{1} << 20}));
 }
 
-// The dialogue writes to standard output: here that is a file opened for
-// appending, emptied before every run and read back after it.
+// The whole dialogue on the input, read a byte at a time or in blocks: what it writes.
 std::string uscitaDelDialogo(const std::uint8_t* dati, std::size_t n) {
-    static const bool catturata = [] {
-        char nome[] = "/tmp/tastiera-fuzz-XXXXXX";
-        const int fd = mkstemp(nome);
-        unlink(nome);
-        fcntl(fd, F_SETFL, O_APPEND);
-        return dup2(fd, STDOUT_FILENO) == STDOUT_FILENO;
-    }();
-    VERIFICA(catturata);
-    VERIFICA(ftruncate(STDOUT_FILENO, 0) == 0);
-    {
-        IngressoDiProva prova(std::string(dati, dati + n), n % 7 == 0 ? 1 : std::size_t{1} << 16);
-        VERIFICA(dialogoTastiera() == 0);
-    }
-    return contenutoDi(STDOUT_FILENO);
+    IngressoDiProva prova(std::string(dati, dati + n), n % 7 == 0 ? 1 : std::size_t{1} << 16);
+    VERIFICA(dialogoTastiera() == 0);
+    return prova.memoria.scritto;
 }
 
 }  // namespace

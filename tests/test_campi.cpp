@@ -1,14 +1,18 @@
 // The four readers on in-memory input. Every case checks what the field holds
 // (and that nothing was written past it), what is left in the input, both
-// flags, and the flush: once before the input was looked at while it was good,
-// never once it was not. Each case runs with the input arriving a byte at a
-// time, in small pieces and all at once, so block edges cannot change a result.
+// flags, and the prompt written before the read: on the console before the
+// input was looked at while it was good, still held once it was not. What is
+// left is checked twice: as the readers go on to take it, and as the bytes
+// handed back to the console, where a CR LF is two. Each case runs with the
+// input arriving a byte at a time, in small pieces and all at once, so block
+// edges cannot change a result.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Campi.h"
@@ -30,6 +34,26 @@ struct Caso {
 
 std::string x(std::size_t quanti) { return std::string(quanti, 'x'); }
 
+// `quanti` bytes of words of varied letters and lengths, one blank between them.
+std::string parole(std::size_t quanti) {
+    std::string testo;
+    for (std::size_t i = 0; testo.size() < quanti; ++i) {
+        testo += i % 7 == 6 ? ' ' : static_cast<char>('a' + i % 23);
+    }
+    return testo;
+}
+
+// The bytes with every CR LF read as a line end, as the readers see them.
+std::string unisciCrLf(std::string_view byte) {
+    std::string testo;
+    for (std::size_t i = 0; i < byte.size(); ++i) {
+        if (byte[i] != '\r' || i + 1 == byte.size() || byte[i + 1] != '\n') {
+            testo += byte[i];
+        }
+    }
+    return testo;
+}
+
 using Lettore = void (*)(char* campo, std::size_t capacita);
 
 void verifica(Lettore lettore, const Caso& caso) {
@@ -43,6 +67,7 @@ void verifica(Lettore lettore, const Caso& caso) {
         std::array<char, 64> campo{};
         campo.fill(intatto);
 
+        scriviTesto("prompt: ");
         lettore(campo.data(), caso.capacita);
 
         if (caso.campo) {
@@ -57,12 +82,19 @@ void verifica(Lettore lettore, const Caso& caso) {
         EXPECT_EQ(prova.ingresso.finito(), caso.finito);
         EXPECT_EQ(prova.ingresso.fallito(), caso.fallito);
         if (caso.giaFallito) {
-            EXPECT_EQ(prova.memoria.svuotamenti, 0);
+            EXPECT_EQ(prova.memoria.scritto, "");
             EXPECT_EQ(prova.memoria.letture, 0);
         } else {
-            EXPECT_EQ(prova.memoria.svuotamenti, 1);
-            EXPECT_EQ(prova.memoria.svuotamentiAllaPrimaLettura, 1);
+            EXPECT_EQ(prova.memoria.scrittoAllaPrimaLettura, "prompt: ");
+            EXPECT_EQ(prova.memoria.scritto, "prompt: ");
         }
+
+        prova.ingresso.restituisci();
+        const std::string_view restituito = prova.memoria.daLeggere();
+        EXPECT_EQ(visibile(unisciCrLf(restituito)), visibile(caso.resto));
+        const std::size_t da = caso.ingresso.size() - restituito.size();
+        EXPECT_FALSE(da > 0 && caso.ingresso[da - 1] == '\r' && caso.ingresso[da] == '\n')
+            << "handed back from within a CR LF";
         EXPECT_EQ(visibile(prova.resto()), visibile(caso.resto));
     }
 }
@@ -88,8 +120,15 @@ const Caso casiParola[] = {
     {"ParolaTroppoLungaPoiFine", "abcdefg", "abcd", "", true, false},
     {"ParolaLungaPiuDelBlocco", x(100000) + " y", "xxxx", " y", false, false},
     {"SpaziPerPiuDiUnBlocco", std::string(200000, ' ') + "abc\n", "abc", "\n", false, false},
+    {"ParolaPoiPiuDiUnKilobyteVario", " abc " + parole(3000), "abc", " " + parole(3000), false, false},
+    {"SpaziOltreUnKilobytePoiTestoVario", std::string(1500, ' ') + "abc " + parole(3000), "abc",
+     " " + parole(3000), false, false},
     {"ByteAltiENul", std::string("\x85\0\xa0\xff", 4) + "\n", std::string("\x85\0\xa0\xff", 4), "\n", false,
      false},
+    {"ZeriAKilobyteFraDueBlocchi", "ab" + std::string(70000, '\0') + "c d", "ab", " d", false, false},
+    // The word goes on into the first word of parole(), "abcdef".
+    {"ZeriPoiTestoVario", std::string(1500, '\0') + "c" + std::string(700, '\0') + "de" + parole(3000),
+     std::string(4, '\0'), parole(3000).substr(6), false, false},
     {"CrLfChiudeLaParola", "ab\r\ncd", "ab", "\ncd", false, false},
     {"CrLfFraDueBlocchi", x(65535) + "\r\ny", "xxxx", "\ny", false, false},
     // A full block ending in CR holds it back: the next read has one byte less room.
@@ -148,6 +187,8 @@ const Caso casiInvio[] = {
     {"Invio", "\n", std::nullopt, "", false, false},
     {"PrendeSoloIlPrimo", "abc\nT", std::nullopt, "bc\nT", false, false},
     {"CrLfEUnInvio", "\r\nT", std::nullopt, "T", false, false},
+    // Read seven bytes at a time, the first read ends in a CR that is held back, not taken.
+    {"CrTrattenutoAFineLettura", "abcdef\r\nT", std::nullopt, "bcdef\nT", false, false},
     {"FineSubito", "", std::nullopt, "", true, true},
     {"GiaFallito", "\n", std::nullopt, "\n", false, true, true},
 };
@@ -179,9 +220,10 @@ TEST(StatoDiErrore, ResistePerTuttiILettori) {
     char parola[5] = "----";
     leggiRiga(riga, 39);
     ASSERT_TRUE(prova.ingresso.fallito());
-    const int svuotamenti = prova.memoria.svuotamenti;
+    const std::string scritto = prova.memoria.scritto;
     const int letture = prova.memoria.letture;
 
+    scriviTesto("prompt: ");
     leggiParola(parola, 4);
     scartaRiga();
     leggiRiga(riga, 39);
@@ -191,7 +233,7 @@ TEST(StatoDiErrore, ResistePerTuttiILettori) {
     EXPECT_STREQ(riga, "");
     EXPECT_FALSE(prova.ingresso.finito());
     EXPECT_TRUE(prova.ingresso.fallito());
-    EXPECT_EQ(prova.memoria.svuotamenti, svuotamenti);
+    EXPECT_EQ(prova.memoria.scritto, scritto);
     EXPECT_EQ(prova.memoria.letture, letture);
     EXPECT_EQ(prova.resto(), x(6) + "\nC12\nAlfa\n06\n\n");
 }

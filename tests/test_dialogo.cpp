@@ -115,6 +115,86 @@ TEST(MemoriaLimitata, IngressoSenzaFine) {
 }
 #endif
 
+// What one run writes when it echoes these three values.
+std::string ecoDi(const std::string& codice, const std::string& nome, const std::string& telefono) {
+    return "Inserimento nuovo cliente \n------------------------- \n"
+           "Codice cliente: Nome Societa': Telefono: " +
+           codice + "\n" + nome + "\n" + telefono + "\n\npremi Invio per continuare\n";
+}
+
+// One input shared by several runs in turn, as a shell loop over a file
+// gives it: each run's echo, then what `cat` finds after the last one.
+struct Condiviso {
+    const char* nome;
+    std::string ingresso;
+    std::vector<std::string> echi;
+    std::string resto;
+};
+// NOLINTNEXTLINE(readability-identifier-naming): the name GoogleTest looks for
+void PrintTo(const Condiviso& caso, std::ostream* os) { *os << caso.nome; }
+
+const Condiviso casiCondivisi[] = {
+    {"DueClienti",
+     "C1\nAlfa\n06\n\nC2\nBeta\n07\n\naltro\n",
+     {ecoDi("C1", "Alfa", "06"), ecoDi("C2", "Beta", "07")},
+     "altro\n"},
+    {"TreClientiCrLf",
+     "C1\r\nAlfa\r\n06\r\n\r\nC2\r\nBeta\r\n07\r\n\r\nC3\r\nGamma\r\n08\r\n\r\nfine\r\n",
+     {ecoDi("C1", "Alfa", "06"), ecoDi("C2", "Beta", "07"), ecoDi("C3", "Gamma", "08")},
+     "fine\r\n"},
+    // The 40th byte of the name stays in the input, and every later read fails:
+    // the next run starts from that byte.
+    {"NomeDi40",
+     "C1\nSocieta' Quaranta Caratteri Esatti 12345\n06\n\nC2\nBeta\n07\n\n",
+     {ecoDi("C1", "Societa' Quaranta Caratteri Esatti 1234", ""), ecoDi("5", "06", "C2")},
+     "eta\n07\n\n"},
+    // 80 bytes of the code's line are dropped, the other 10 are the name.
+    {"RestoOltre80",
+     "C1 " + std::string(89, 'r') + "\nAlfa\n06\n\nC2\nBeta\n07\n\n",
+     {ecoDi("C1", std::string(10, 'r'), "Alfa"), ecoDi("6", "", "C2")},
+     "eta\n07\n\n"},
+    {"FineAnticipata", "C1\nAlfa\n", {ecoDi("C1", "Alfa", ""), ecoDi("", "", "")}, ""},
+};
+
+// Runs the program once per expected echo, then `cat`, all on `ingresso`.
+void verificaCondiviso(int ingresso, const std::vector<std::string>& echi, const std::string& resto) {
+    FileTemporaneo err;
+    for (std::size_t i = 0; i < echi.size(); ++i) {
+        SCOPED_TRACE("run " + std::to_string(i + 1));
+        FileTemporaneo out;
+        EXPECT_EQ(lancia(comandoTastiera(), ingresso, out.fd(), err.fd()), 0);
+        EXPECT_EQ(visibile(righe(out.contenuto())), visibile(echi[i]));
+    }
+    FileTemporaneo dopo;
+    EXPECT_EQ(lancia("exec cat", ingresso, dopo.fd(), err.fd()), 0);
+    EXPECT_EQ(visibile(dopo.contenuto()), visibile(resto));
+    EXPECT_EQ(err.contenuto(), "");
+}
+
+class IngressoCondiviso : public ::testing::TestWithParam<Condiviso> {};
+
+// From a file each run leaves the offset just past the last byte it took.
+TEST_P(IngressoCondiviso, DaUnFile) {
+    FileTemporaneo file(GetParam().ingresso);
+    verificaCondiviso(file.fd(), GetParam().echi, GetParam().resto);
+}
+
+// Through a pipe what the first run read ahead is gone: the others get nothing.
+TEST_P(IngressoCondiviso, DaUnTubo) {
+    int tubo[2] = {-1, -1};
+    ASSERT_EQ(pipe(tubo), 0);
+    const std::string& dati = GetParam().ingresso;
+    ASSERT_EQ(write(tubo[1], dati.data(), dati.size()), static_cast<ssize_t>(dati.size()));
+    close(tubo[1]);
+    std::vector<std::string> echi(GetParam().echi.size(), ecoDi("", "", ""));
+    echi[0] = GetParam().echi[0];
+    verificaCondiviso(tubo[0], echi, "");
+    close(tubo[0]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Casi, IngressoCondiviso, ::testing::ValuesIn(casiCondivisi),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
 // With no input at all every reader fails, so this is the output of every
 // run whose standard input cannot be read.
 std::string uscitaSenzaIngresso() { return caso("fine_subito", ".out"); }

@@ -1,0 +1,48 @@
+// The console: where the program's bytes come from and where they go. Every
+// byte in or out passes through one Console, so a console held in memory can
+// stand in for the system's: it serves what is read and captures what is
+// written.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+class Console {
+public:
+    Console() = default;
+    virtual ~Console() = default;
+    Console(const Console&) = delete;
+    Console& operator=(const Console&) = delete;
+
+    // Reads up to `n` bytes into `dest`, waiting for at least one; returns
+    // how many were read, 0 only at the end of input.
+    virtual std::size_t leggi(char* dest, std::size_t n) = 0;
+    // Gives back the last `n` bytes read, so that the next read of the same
+    // input, this program's or another's, starts with them. False, with
+    // nothing changed, where the input cannot go back (a pipe, a terminal).
+    virtual bool restituisci(std::uint64_t n) = 0;
+
+    // Output: text waits in a fixed buffer until the next flush; a text longer
+    // than the buffer flushes it on the way. A write that fails is dropped and
+    // the program goes on.
+    void scriviTesto(const char* testo);
+    // The platform's line end (CR LF on Windows, LF elsewhere), then a flush.
+    void scriviFineRiga();
+    // Shows everything written and not yet shown.
+    void svuota();
+
+protected:
+    // Writes p[0..n) once, in order, or drops the rest at the first real failure.
+    virtual void scrivi(const char* p, std::size_t n) = 0;
+
+private:
+    char uscita_[512];
+    std::size_t inUscita_ = 0;
+};
+
+// Standard input and output, through the system's own calls: bytes go in and
+// out unchanged on every platform. Its first use makes a write to a closed
+// pipe fail instead of ending the program. A read error other than an
+// interruption is the end of input; a terminal or pipe left non-blocking is
+// waited on, in both directions; a seekable input (a file) can go back.
+Console& consoleDiSistema();
