@@ -81,11 +81,11 @@ private:
     static constexpr std::size_t dimensione = 1 << 16;
 
     Console& console_;
-    char blocco_[dimensione + 1];            // the bytes read, then a 0 that ends every scan
-    std::size_t posizione_ = 0;              // the next byte to hand out
-    std::size_t caricati_ = 0;               // bytes in the block
-    std::uint64_t presiPrima_ = 0;           // taken from the blocks before this one
-    unsigned char crTolto_[dimensione / 8];  // a bit per LF in the block whose CR was joined to it
+    char blocco_[dimensione + 1];                 // the bytes read, then a 0 that ends every scan
+    std::size_t posizione_ = 0;                   // the next byte to hand out
+    std::size_t caricati_ = 0;                    // bytes in the block
+    std::uint64_t presiPrima_ = 0;                // taken from the blocks before this one
+    unsigned char crTolto_[dimensione / 8] = {};  // a bit per LF in the block whose CR was joined to it
     bool ciSonoCrTolti_ = false;
     bool crSospeso_ = false;       // a block ended in CR: the next byte decides what it is
     bool sorgenteFinita_ = false;  // once the console said end of input, it is never asked again

@@ -1,7 +1,8 @@
 // Arbitrary bytes through the four readers and through the whole dialogue,
-// checking on every input what must always hold. A failed check aborts, so
+// each held to the plain model of tests/Modello.h on every input. A failed check aborts, so
 // the fuzzer reports it. Built without libFuzzer, main() replays the files it
 // is given, so the seed corpus runs as a regression test with any compiler.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -13,7 +14,7 @@
 
 #include "Campi.h"
 #include "Memoria.h"
-#include "Uscita.h"
+#include "Modello.h"
 
 int dialogoTastiera();  // the program's main, renamed for this target
 
@@ -27,108 +28,133 @@ namespace {
         }                                                                               \
     } while (false)
 
-bool spazio(char c) { return std::strchr("\t\n\v\f\r ", c) != nullptr && c != '\0'; }
-
 constexpr std::size_t passi = 8;
 
 // Runs the `passi` readers that `comandi` pick, each with a capacity, on
-// `testo` delivered in reads of the sizes `pezzi` gives in turn, and checks
-// every step. Returns what each step stored, the flags and the bytes taken
-// after it, then the rest of the input: none of it may depend on `pezzi`.
-std::string lettori(const std::uint8_t* comandi, const std::string& testo, std::vector<std::size_t> pezzi) {
+// `testo` delivered in reads of the sizes `pezzi` gives in turn, beside the
+// plain model on the same bytes: every step must store the same field, set
+// the same flags and take as many bytes, and what is handed back at the end
+// must be what the model did not take.
+void lettori(const std::uint8_t* comandi, const std::string& testo, std::vector<std::size_t> pezzi) {
     IngressoDiProva prova(testo, std::move(pezzi));
     Ingresso& in = prova.ingresso;
-    std::string traccia;
+    Modello modello(testo);
     for (std::size_t i = 0; i < passi; ++i) {
         const unsigned lettore = comandi[i] % 4;
         const std::size_t capacita = comandi[i] / 4 % 40;
         char campo[64];
         std::memset(campo, '#', sizeof campo);
         const bool buono = in.buono();
-        const bool finito = in.finito();
-        const bool fallito = in.fallito();
-        const std::uint64_t prima = in.presi();
         const std::size_t scritti = prova.memoria.scritto.size();
         scriviTesto("?");  // a prompt: a good read shows it before it looks at the input
 
+        Modello::Campo atteso;
         switch (lettore) {
-            case 0: leggiParola(campo, capacita); break;
-            case 1: leggiRiga(campo, capacita); break;
-            case 2: scartaRiga(); break;
-            default: attendiInvio(); break;
+            case 0:
+                leggiParola(campo, capacita);
+                atteso = modello.leggiParola(capacita);
+                break;
+            case 1:
+                leggiRiga(campo, capacita);
+                atteso = modello.leggiRiga(capacita);
+                break;
+            case 2:
+                scartaRiga();
+                modello.scartaRiga();
+                break;
+            default:
+                attendiInvio();
+                modello.attendiInvio();
+                break;
         }
 
-        const std::uint64_t presi = in.presi() - prima;
-        VERIFICA(!finito || in.finito());
-        VERIFICA(!fallito || in.fallito());
-        if (buono) {
-            VERIFICA(prova.memoria.scritto.size() == scritti + 1);
+        VERIFICA(prova.memoria.scritto.size() == scritti + (buono ? 1 : 0));
+        VERIFICA(in.finito() == modello.finito());
+        VERIFICA(in.fallito() == modello.fallito());
+        VERIFICA(in.presi() == modello.presi());
+        if (atteso.scritto) {
+            VERIFICA(std::memcmp(campo, atteso.testo.c_str(), atteso.testo.size() + 1) == 0);
         } else {
-            VERIFICA(presi == 0);
-            VERIFICA(prova.memoria.scritto.size() == scritti);
-            VERIFICA(in.fallito());
+            VERIFICA(campo[0] == '#');
         }
         for (std::size_t k = capacita + 1; k < sizeof campo; ++k) {
             VERIFICA(campo[k] == '#');
         }
-        const char* const zero = static_cast<const char*>(std::memchr(campo, '\0', capacita + 1));
-        switch (lettore) {
-            case 0:
-                if (zero == nullptr) {
-                    VERIFICA(campo[0] == '#' && in.fallito());  // no word: the field is not written
-                } else {
-                    for (const char* c = campo; c < zero; ++c) {
-                        VERIFICA(!spazio(*c));
-                    }
-                }
-                break;
-            case 1:
-                VERIFICA(zero != nullptr);
-                VERIFICA(presi <= capacita + 1);
-                break;
-            case 2: VERIFICA(presi <= 81); break;
-            default: VERIFICA(presi <= 1); break;
-        }
-        traccia.append(campo, zero == nullptr ? 0 : static_cast<std::size_t>(zero - campo) + 1);
-        traccia += std::to_string(presi) + (in.finito() ? 'E' : '-') + (in.fallito() ? 'F' : '-');
     }
-    return traccia + '|' + prova.resto();
+    in.restituisci();
+    VERIFICA(prova.memoria.daLeggere() == modello.resto());
 }
+
+// The whole dialogue, on the same reads: its output and what it hands back
+// must be the model's.
+void dialogo(const std::string& testo, std::vector<std::size_t> pezzi) {
+    IngressoDiProva prova(testo, std::move(pezzi));
+    Modello modello(testo);
+    VERIFICA(dialogoTastiera() == 0);
+    VERIFICA(prova.memoria.scritto == dialogoModello(modello));
+    prova.ingresso.restituisci();
+    VERIFICA(prova.memoria.daLeggere() == modello.resto());
+}
+
+// Long inputs from short fuzz data: `0xFE k h l` stands for the last k bytes
+// decoded so far (all of them, if fewer) repeated h * 256 + l more times, and
+// `0xFE 0` for the byte 0xFE itself. A few bytes then reach past the
+// readers' kilobyte skips and past the 64 KiB block, with varied content.
+constexpr std::size_t massimo = 300 << 10;
+
+std::string decodifica(const std::uint8_t* p, std::size_t n) {
+    std::string testo;
+    std::size_t i = 0;
+    while (i < n && testo.size() < massimo) {
+        if (p[i] == 0xFE && i + 1 < n && p[i + 1] == 0) {
+            testo += '\xFE';
+            i += 2;
+        } else if (p[i] == 0xFE && i + 3 < n) {
+            const std::string tratto =
+                testo.substr(testo.size() - std::min<std::size_t>(p[i + 1], testo.size()));
+            for (unsigned volte = p[i + 2] * 256U + p[i + 3]; volte > 0 && testo.size() < massimo; --volte) {
+                testo += tratto;
+            }
+            i += 4;
+        } else {
+            testo += static_cast<char>(p[i++]);
+        }
+    }
+    testo.resize(std::min(testo.size(), massimo));
+    return testo;
+}
+
+}  // namespace
 
 // The first byte says how many read sizes follow it (1 to 4), each the size
 // of a read (1 to 256 bytes); the next `passi` bytes pick the readers; the
-// rest is the input. The readers must give the same for those reads as for
-// the whole input at once.
-void lettori(const std::uint8_t* dati, std::size_t n) {
+// rest, decoded, is the input. Every check runs with those reads and with the
+// whole input at once. Shorter data goes through the dialogue as it is.
+// NOLINTNEXTLINE(readability-identifier-naming): the name libFuzzer calls
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t n) {
     const std::size_t quanti = n == 0 ? 0 : dati[0] % 4 + 1U;
+    const std::vector<std::size_t> intero = {std::size_t{1} << 20};
     if (n < 1 + quanti + passi) {
-        return;
+        const std::string testo(dati, dati + n);
+        dialogo(testo, {1});
+        dialogo(testo, intero);
+        return 0;
     }
     std::vector<std::size_t> pezzi;
     for (std::size_t i = 1; i <= quanti; ++i) {
         pezzi.push_back(dati[i] + 1U);
     }
     const std::uint8_t* const comandi = dati + 1 + quanti;
-    const std::string testo(comandi + passi, dati + n);
-    VERIFICA(lettori(comandi, testo, pezzi) == lettori(comandi, testo, {std::size_t{1} << 20}));
-}
-
-// The whole dialogue on the input, read a byte at a time or in blocks: what it writes.
-std::string uscitaDelDialogo(const std::uint8_t* dati, std::size_t n) {
-    IngressoDiProva prova(std::string(dati, dati + n), n % 7 == 0 ? 1 : std::size_t{1} << 16);
-    VERIFICA(dialogoTastiera() == 0);
-    return prova.memoria.scritto;
-}
-
-}  // namespace
-
-// NOLINTNEXTLINE(readability-identifier-naming): the name libFuzzer calls
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t n) {
-    lettori(dati, n);
-    const std::string errore = erroreDiForma(uscitaDelDialogo(dati, n));
-    if (!errore.empty()) {
-        std::fprintf(stderr, "dialogue output: %s\n", errore.c_str());
-        std::abort();
+    const std::string testo =
+        decodifica(comandi + passi, static_cast<std::size_t>(dati + n - comandi) - passi);
+    static bool oltreUnBlocco = false;
+    if (!oltreUnBlocco && testo.size() > std::size_t{1} << 16) {
+        oltreUnBlocco = true;
+        std::fprintf(stderr, "an input of %zu bytes, longer than one 64 KiB block\n", testo.size());
+    }
+    for (const auto& letture : {pezzi, intero}) {
+        lettori(comandi, testo, letture);
+        dialogo(testo, letture);
     }
     return 0;
 }
