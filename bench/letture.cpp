@@ -42,6 +42,16 @@ void scartaParolaLunga(benchmark::State& stato) {
     });
 }
 
+// 0 bytes are word characters: a long run of them is the rest of one word.
+void scartaZeriInParola(benchmark::State& stato) {
+    const std::string dati = "x" + std::string(2 << 20, '\0') + "\n";
+    misura(stato, dati, [](Ingresso&) {
+        char campo[5];
+        leggiParola(campo, 4);
+        benchmark::DoNotOptimize(campo);
+    });
+}
+
 void scartaResti(benchmark::State& stato) {
     std::string dati;
     for (int i = 0; i < 20000; ++i) {
@@ -58,5 +68,6 @@ void scartaResti(benchmark::State& stato) {
 
 BENCHMARK(saltaRigheVuote);
 BENCHMARK(scartaParolaLunga);
+BENCHMARK(scartaZeriInParola);
 BENCHMARK(scartaResti);
 BENCHMARK_MAIN();

@@ -95,6 +95,7 @@ public:
     FileTemporaneo& operator=(const FileTemporaneo&) = delete;
 
     int fd() const { return fd_; }
+    const char* nome() const { return nome_; }
     std::string contenuto() const { return contenutoDi(fd_); }
 
 private:

@@ -7,31 +7,17 @@
 // ends are read as newlines. Every other check holds for each build as it is.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "Comando.h"
+#include "Dialoghi.h"
 #include "Processo.h"
 #include "Uscita.h"
 #include "Visibile.h"
 
 namespace {
-
-namespace fs = std::filesystem;
-
-std::string leggiFile(const fs::path& percorso) {
-    std::ifstream file(percorso, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
-std::string caso(const std::string& nome, const char* estensione) {
-    return leggiFile(fs::path(DIALOGHI) / (nome + estensione));
-}
 
 // The output with the platform's line ends read as newlines.
 std::string righe(std::string uscita) {
@@ -41,17 +27,6 @@ std::string righe(std::string uscita) {
         }
     }
     return uscita;
-}
-
-std::vector<std::string> nomiDeiCasi() {
-    std::vector<std::string> nomi;
-    for (const auto& voce : fs::directory_iterator(DIALOGHI)) {
-        if (voce.path().extension() == ".in") {
-            nomi.push_back(voce.path().stem().string());
-        }
-    }
-    std::sort(nomi.begin(), nomi.end());
-    return nomi;
 }
 
 class Dialogo : public ::testing::TestWithParam<std::string> {};

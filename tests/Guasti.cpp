@@ -1,0 +1,154 @@
+// System-call faults for the program, loaded with LD_PRELOAD: read() of
+// standard input, write() of standard output and poll() go through here
+// before the C library's own. TASTIERA_GUASTI lists the faults, separated by
+// commas:
+//   letture=K, scritture=K    no read or write of more than K bytes
+//   eintr                     every other read, write and poll is interrupted
+//   eagain                    every other read and write says "not now"
+//   eio-lettura=N             the Nth read fails with EIO
+//   eio-scrittura=N           the Nth write fails with EIO
+//   enospc-scrittura=N        the Nth write fails with ENOSPC
+// Interrupted and "not now" calls are not counted. A failed write appends
+// "OFFSET LENGTH\n" to the file TASTIERA_GUASTI_REGISTRO: how many bytes the
+// program had written before it, and how many that call should have written.
+#include <dlfcn.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+struct Guasti {
+    std::size_t letture = 0;  // 0: no limit
+    std::size_t scritture = 0;
+    bool eintr = false;
+    bool eagain = false;
+    long eioLettura = 0;  // 0: never
+    long guastoScrittura = 0;
+    int erroreScrittura = 0;
+};
+
+Guasti leggiGuasti() {
+    Guasti g;
+    const char* testo = std::getenv("TASTIERA_GUASTI");
+    std::string voci = testo == nullptr ? "" : testo;
+    voci += ',';
+    for (std::size_t da = 0, a = 0; (a = voci.find(',', da)) != std::string::npos; da = a + 1) {
+        const std::string voce = voci.substr(da, a - da);
+        const std::size_t uguale = voce.find('=');
+        const std::string nome = voce.substr(0, uguale);
+        const long valore =
+            uguale == std::string::npos ? 0 : std::strtol(voce.c_str() + uguale + 1, nullptr, 10);
+        if (nome == "letture") {
+            g.letture = static_cast<std::size_t>(valore);
+        } else if (nome == "scritture") {
+            g.scritture = static_cast<std::size_t>(valore);
+        } else if (nome == "eintr") {
+            g.eintr = true;
+        } else if (nome == "eagain") {
+            g.eagain = true;
+        } else if (nome == "eio-lettura") {
+            g.eioLettura = valore;
+        } else if (nome == "eio-scrittura" || nome == "enospc-scrittura") {
+            g.guastoScrittura = valore;
+            g.erroreScrittura = nome == "eio-scrittura" ? EIO : ENOSPC;
+        } else if (!nome.empty()) {
+            std::fprintf(stderr, "TASTIERA_GUASTI: unknown fault %s\n", nome.c_str());
+            std::abort();
+        }
+    }
+    return g;
+}
+
+const Guasti& guasti() {
+    static const Guasti g = leggiGuasti();
+    return g;
+}
+
+template <typename Funzione>
+Funzione* originale(const char* nome) {
+    return reinterpret_cast<Funzione*>(dlsym(RTLD_NEXT, nome));
+}
+
+// True on the first call, then false, then true again: every other call.
+bool aTurno(bool& turno) {
+    turno = !turno;
+    return turno;
+}
+
+// Fails the call with `errore` when `attivo` and it is this call's turn.
+bool finto(bool attivo, bool& turno, int errore) {
+    if (attivo && aTurno(turno)) {
+        errno = errore;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+// NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)
+extern "C" ssize_t read(int fd, void* dest, std::size_t n) {
+    static auto* const vera = originale<ssize_t(int, void*, std::size_t)>("read");
+    static bool interrotta = false;
+    static bool nonPronta = false;
+    static long chiamate = 0;
+    const Guasti& g = guasti();
+    if (fd != STDIN_FILENO) {
+        return vera(fd, dest, n);
+    }
+    if (finto(g.eintr, interrotta, EINTR) || finto(g.eagain, nonPronta, EAGAIN)) {
+        return -1;
+    }
+    if (++chiamate == g.eioLettura) {
+        errno = EIO;
+        return -1;
+    }
+    return vera(fd, dest, g.letture > 0 && n > g.letture ? g.letture : n);
+}
+
+// NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)
+extern "C" ssize_t write(int fd, const void* p, std::size_t n) {
+    static auto* const vera = originale<ssize_t(int, const void*, std::size_t)>("write");
+    static bool interrotta = false;
+    static bool nonPronta = false;
+    static long chiamate = 0;
+    static unsigned long long scritti = 0;
+    const Guasti& g = guasti();
+    if (fd != STDOUT_FILENO) {
+        return vera(fd, p, n);
+    }
+    if (finto(g.eintr, interrotta, EINTR) || finto(g.eagain, nonPronta, EAGAIN)) {
+        return -1;
+    }
+    if (++chiamate == g.guastoScrittura) {
+        if (const char* nome = std::getenv("TASTIERA_GUASTI_REGISTRO")) {
+            if (std::FILE* registro = std::fopen(nome, "a")) {
+                std::fprintf(registro, "%llu %zu\n", scritti, n);
+                std::fclose(registro);
+            }
+        }
+        errno = g.erroreScrittura;
+        return -1;
+    }
+    const ssize_t fatti = vera(fd, p, g.scritture > 0 && n > g.scritture ? g.scritture : n);
+    if (fatti > 0) {
+        scritti += static_cast<unsigned long long>(fatti);
+    }
+    return fatti;
+}
+
+// NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)
+extern "C" int poll(pollfd* fd, nfds_t quanti, int attesa) {
+    static auto* const vera = originale<int(pollfd*, nfds_t, int)>("poll");
+    static bool interrotta = false;
+    if (finto(guasti().eintr, interrotta, EINTR)) {
+        return -1;
+    }
+    return vera(fd, quanti, attesa);
+}

@@ -1,0 +1,90 @@
+// The program's own system-call layer under faults, put in by the library
+// Guasti.cpp with LD_PRELOAD: the end-to-end table runs under each fault.
+// Faults that pass (short reads and writes, interruptions, "not now") give
+// exactly the output of a run without them. A write that fails loses that
+// write's bytes and nothing else, and the dialogue goes on. A read that fails
+// is the end of the input. Every run exits 0 and writes nothing on standard
+// error, within a few seconds.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "Dialoghi.h"
+#include "Processo.h"
+#include "Visibile.h"
+
+namespace {
+
+enum class Effetto { nessuno, scritturaPersa, ingressoTroncato };
+
+struct Guasto {
+    const char* nome;
+    const char* guasti;  // TASTIERA_GUASTI, as Guasti.cpp reads it
+    Effetto effetto;
+    std::size_t troncatoA = 0;  // for ingressoTroncato: the bytes read before the failing read
+};
+
+// NOLINTNEXTLINE(readability-identifier-naming): the name GoogleTest looks for
+void PrintTo(const Guasto& guasto, std::ostream* os) { *os << guasto.guasti; }
+
+const Guasto tabella[] = {
+    {"LettureDiUnByte", "letture=1", Effetto::nessuno},
+    {"ScrittureDiUnByte", "scritture=1", Effetto::nessuno},
+    {"LettureEScrittureCorte", "letture=3,scritture=2", Effetto::nessuno},
+    {"Interruzioni", "eintr", Effetto::nessuno},
+    {"NonPronto", "eagain", Effetto::nessuno},
+    // A poll after every "not now", itself interrupted every other time.
+    {"TuttiInsieme", "eintr,eagain,letture=5,scritture=7", Effetto::nessuno},
+    {"EioAllaSecondaScrittura", "eio-scrittura=2", Effetto::scritturaPersa},
+    {"DiscoPienoAMetaRiga", "enospc-scrittura=4,scritture=5", Effetto::scritturaPersa},
+    {"EioAllaPrimaLettura", "eio-lettura=1", Effetto::ingressoTroncato, 0},
+    {"EioAllaTerzaLettura", "eio-lettura=3,letture=4", Effetto::ingressoTroncato, 8},
+};
+
+struct Esito {
+    int stato;
+    std::string uscita;
+    std::string errori;
+};
+
+Esito esegui(const std::string& ambiente, const std::string& ingresso) {
+    FileTemporaneo in(ingresso);
+    FileTemporaneo out;
+    FileTemporaneo err;
+    const int stato = lancia(ambiente + " exec '" TASTIERA_DINAMICA "'", in.fd(), out.fd(), err.fd(),
+                             std::chrono::seconds(5));
+    return {stato, out.contenuto(), err.contenuto()};
+}
+
+class SottoGuasto : public ::testing::TestWithParam<Guasto> {};
+
+TEST_P(SottoGuasto, TabellaDeiDialoghi) {
+    const Guasto& guasto = GetParam();
+    for (const std::string& nome : nomiDeiCasi()) {
+        SCOPED_TRACE(nome);
+        const std::string ingresso = caso(nome, ".in");
+        FileTemporaneo registro;
+        const Esito esito = esegui("LD_PRELOAD='" GUASTI "' TASTIERA_GUASTI='" + std::string(guasto.guasti) +
+                                       "' TASTIERA_GUASTI_REGISTRO='" + registro.nome() + "'",
+                                   ingresso);
+        std::string atteso = caso(nome, ".out");
+        if (guasto.effetto == Effetto::scritturaPersa) {
+            unsigned long long da = 0;
+            std::size_t quanti = 0;
+            ASSERT_EQ(std::sscanf(registro.contenuto().c_str(), "%llu %zu", &da, &quanti), 2)
+                << "the write that was to fail never came";
+            atteso.erase(da, quanti);
+        } else if (guasto.effetto == Effetto::ingressoTroncato) {
+            atteso = esegui("", ingresso.substr(0, guasto.troncatoA)).uscita;
+        }
+        EXPECT_EQ(esito.stato, 0);
+        EXPECT_EQ(visibile(esito.uscita), visibile(atteso));
+        EXPECT_EQ(esito.errori, "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Guasti, SottoGuasto, ::testing::ValuesIn(tabella),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
+}  // namespace
