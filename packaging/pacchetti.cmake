@@ -27,6 +27,15 @@ else()
   set(CPACK_DEBIAN_PACKAGE_SECTION utils)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  # The target's architecture, which a cross build does not share with the
+  # machine that builds it; without dpkg-architecture, CPack's own guess.
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -dumpmachine OUTPUT_VARIABLE tripletta
+                  OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  execute_process(COMMAND dpkg-architecture -t${tripletta} -qDEB_HOST_ARCH OUTPUT_VARIABLE architettura
+                  OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET RESULT_VARIABLE esito)
+  if(esito EQUAL 0 AND architettura)
+    set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${architettura})
+  endif()
   # Debian wants the manual page and the changelog compressed, the plain
   # install and the .tar.gz keep them as they are.
   set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/comprimi-per-debian.cmake)
