@@ -7,15 +7,22 @@
 # Usage: bench/processo.sh [static tastiera] [dynamic tastiera]
 #   defaults: build/tastiera (preset default) and build-dinamico/tastiera
 #   (cmake --preset dinamico && cmake --build --preset dinamico)
+# Needs GNU time as /usr/bin/time (Debian: time) and 1 GiB free in $TMPDIR
+# for the file of spaces, which it removes when it ends.
 set -eu
 cd "$(dirname "$0")/.."
 statico=${1:-build/tastiera}
 dinamico=${2:-build-dinamico/tastiera}
-spazi=${TMPDIR:-/tmp}/tastiera-1GiB-spazi
 dialogo=tests/dialoghi/tipico.in
 giri=500
 
-[ -s "$spazi" ] || head -c 1073741824 /dev/zero | tr '\0' ' ' > "$spazi"
+if [ ! -x /usr/bin/time ]; then
+    echo "bench/processo.sh needs GNU time as /usr/bin/time (Debian: apt-get install time)" >&2
+    exit 1
+fi
+spazi=$(mktemp "${TMPDIR:-/tmp}/tastiera-spazi.XXXXXX")
+trap 'rm -f "$spazi"' EXIT
+head -c 1073741824 /dev/zero | tr '\0' ' ' > "$spazi"
 
 adesso() { date +%s%N; }
 
