@@ -223,7 +223,7 @@ void scartaRiga() {
     if (!apri(in)) {
         return;
     }
-    for (int scartati = 0; scartati < 80; ++scartati) {
+    for (std::size_t scartati = 0; scartati < massimoDaScartare; ++scartati) {
         const int c = in.guarda();
         if (c == Ingresso::fine) {
             in.segnaFinito();
@@ -234,7 +234,7 @@ void scartaRiga() {
             return;
         }
     }
-    // A line end right after the 80th character still closes this line: take it too.
+    // A line end right after the last character dropped still closes this line: take it too.
     const int c = in.guarda();
     if (c == '\n') {
         in.prendi();

@@ -115,8 +115,12 @@ void leggiParola(char* campo, std::size_t capacita);
 // sets ended, and failed too when this read took no character.
 void leggiRiga(char* campo, std::size_t capacita);
 
-// Drops the rest of the current line: at most 80 characters, and a line end
-// right after them. Taking nothing is no failure; end of input sets ended.
+// How much of a line scartaRiga() drops at most, line end not counted.
+constexpr std::size_t massimoDaScartare = 80;
+
+// Drops the rest of the current line: at most massimoDaScartare characters,
+// and a line end right after them. Taking nothing is no failure; end of input
+// sets ended.
 void scartaRiga();
 
 // Waits for one character and drops it; on a terminal that is the first of
