@@ -1,8 +1,18 @@
 # Run by CPack on the staged install tree, before each package is made.
+# Debian wants the manual page and the changelog compressed, and programs
+# without the compiler's .comment and .note sections, as its own tools leave
+# them; the plain install and the .tar.gz keep everything as it is.
 if(CPACK_GENERATOR STREQUAL "DEB")
-  file(GLOB_RECURSE daComprimere "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/*")
+  file(GLOB_RECURSE staged "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/*")
+  set(daComprimere ${staged})
   list(FILTER daComprimere INCLUDE REGEX "/man1/[^/]+\\.1$|/doc/[^/]+/changelog$")
   foreach(file IN LISTS daComprimere)
     execute_process(COMMAND gzip -9n "${file}" COMMAND_ERROR_IS_FATAL ANY)
+  endforeach()
+  set(programmi ${staged})
+  list(FILTER programmi INCLUDE REGEX "/bin/[^/]+$")
+  foreach(programma IN LISTS programmi)
+    execute_process(COMMAND "${CPACK_TASTIERA_STRIP}" --remove-section=.comment --remove-section=.note "${programma}"
+                    COMMAND_ERROR_IS_FATAL ANY)
   endforeach()
 endif()

@@ -1,0 +1,63 @@
+# For a statically linked program: a file beside the copyright that names the
+# libraries built into it, their versions and licences, and where their source
+# comes from. The versions are the target's own, read from its compiler; the
+# Debian packages and source packages, where dpkg knows the files.
+
+# The Debian package that holds `percorso`, and its source package and version.
+function(pacchetto_debian percorso variabile)
+  set(${variabile} "" PARENT_SCOPE)
+  execute_process(COMMAND dpkg -S "${percorso}" OUTPUT_VARIABLE trovato ERROR_QUIET RESULT_VARIABLE esito)
+  if(NOT esito EQUAL 0)
+    return()
+  endif()
+  string(REGEX REPLACE ":.*" "" pacchetto "${trovato}")
+  execute_process(COMMAND dpkg-query -W "-f=\${source:Package} \${source:Version}" "${pacchetto}"
+                  OUTPUT_VARIABLE sorgente ERROR_QUIET)
+  set(${variabile} "Debian source package ${sorgente} (binary package ${pacchetto})" PARENT_SCOPE)
+endfunction()
+
+file(WRITE ${PROJECT_BINARY_DIR}/versione-glibc.cpp "#include <features.h>\n")
+execute_process(COMMAND ${CMAKE_CXX_COMPILER} -E -dM ${PROJECT_BINARY_DIR}/versione-glibc.cpp
+                OUTPUT_VARIABLE macro COMMAND_ERROR_IS_FATAL ANY)
+string(REGEX MATCH "#define __GLIBC__ ([0-9]+)" _ "${macro}")
+set(versioneGlibc ${CMAKE_MATCH_1})
+string(REGEX MATCH "#define __GLIBC_MINOR__ ([0-9]+)" _ "${macro}")
+string(APPEND versioneGlibc .${CMAKE_MATCH_1})
+execute_process(COMMAND ${CMAKE_CXX_COMPILER} -E ${PROJECT_BINARY_DIR}/versione-glibc.cpp
+                OUTPUT_VARIABLE preprocessato COMMAND_ERROR_IS_FATAL ANY)
+string(REGEX MATCH "\"(/[^\"]*/features\\.h)\"" _ "${preprocessato}")
+pacchetto_debian("${CMAKE_MATCH_1}" debianGlibc)
+execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libstdc++.a OUTPUT_VARIABLE libstdcxx
+                OUTPUT_STRIP_TRAILING_WHITESPACE)
+file(REAL_PATH "${libstdcxx}" libstdcxx)
+pacchetto_debian("${libstdcxx}" debianGcc)
+execute_process(COMMAND ${CMAKE_CXX_COMPILER} -dumpmachine OUTPUT_VARIABLE bersaglio OUTPUT_STRIP_TRAILING_WHITESPACE)
+
+set(glibcDa "")
+set(gccDa "")
+if(debianGlibc)
+  set(glibcDa "  Built from: ${debianGlibc}\n")
+endif()
+if(debianGcc)
+  set(gccDa "  Built from: ${debianGcc}\n")
+endif()
+file(WRITE ${PROJECT_BINARY_DIR}/static-libraries
+"This build of ${PROJECT_NAME} ${PROJECT_VERSION} for ${bersaglio} is statically linked (a static PIE).
+Besides the program's own code (see copyright), bin/${PROJECT_NAME} contains
+parts of these libraries, linked in when it was built:
+
+GNU C Library (glibc) ${versioneGlibc}
+  Licence: LGPL-2.1-or-later
+${glibcDa}  Source: https://www.gnu.org/software/libc/ ; for a Debian build,
+  `apt-get source` of the source package named above.
+
+GCC runtime libraries (libstdc++, libgcc) of GCC ${CMAKE_CXX_COMPILER_VERSION}
+  Licence: GPL-3.0-or-later WITH GCC-exception-3.1
+${gccDa}  Source: https://gcc.gnu.org/ ; for a Debian build, `apt-get source`
+  of the source package named above.
+
+The program's complete source is the ${PROJECT_NAME} project itself, so the
+program can be relinked with a changed copy of these libraries: build it as
+its README says, with the changed libraries in the toolchain.
+")
+install(FILES ${PROJECT_BINARY_DIR}/static-libraries DESTINATION ${CMAKE_INSTALL_DOCDIR})
