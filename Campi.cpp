@@ -81,15 +81,13 @@ std::uint64_t Ingresso::nonPresi() const {
 void Ingresso::restituisci() {
     const std::uint64_t n = nonPresi();
     if (n > 0 && console_.restituisci(n)) {
-        presiPrima_ += posizione_;
-        posizione_ = 0;
-        caricati_ = 0;
+        lasciaBlocco();
         crSospeso_ = false;
         sorgenteFinita_ = false;  // the bytes given back are there to read again
     }
 }
 
-bool Ingresso::riempi() {
+void Ingresso::lasciaBlocco() {
     presiPrima_ += posizione_;
     posizione_ = 0;
     caricati_ = 0;
@@ -97,6 +95,10 @@ bool Ingresso::riempi() {
         std::memset(crTolto_, 0, sizeof crTolto_);
         ciSonoCrTolti_ = false;
     }
+}
+
+bool Ingresso::riempi() {
+    lasciaBlocco();
     while (caricati_ == 0 && !sorgenteFinita_) {
         if (crSospeso_) {
             blocco_[caricati_++] = '\r';

@@ -75,6 +75,8 @@ public:
 
 private:
     bool riempi();
+    // Empties the block; what was taken from it counts in presi().
+    void lasciaBlocco();
     std::size_t unisciCrLf(std::size_t n);
     std::uint64_t nonPresi() const;
 
