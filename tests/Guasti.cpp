@@ -90,43 +90,60 @@ bool finto(bool attivo, bool& turno, int errore) {
     return false;
 }
 
+// The calls of one kind, reads or writes: their turns to be interrupted or
+// told "not now", and how many went through.
+struct Chiamate {
+    bool interrotta = false;
+    bool nonPronta = false;
+    long contate = 0;
+
+    // True, with errno set, when this call is to fail for a moment; otherwise
+    // counts it, so that contate is its number.
+    bool transitoria(const Guasti& g) {
+        if (finto(g.eintr, interrotta, EINTR) || finto(g.eagain, nonPronta, EAGAIN)) {
+            return true;
+        }
+        ++contate;
+        return false;
+    }
+};
+
+// `n`, or `limite` when that is set and smaller.
+std::size_t limitato(std::size_t n, std::size_t limite) { return limite > 0 && n > limite ? limite : n; }
+
 }  // namespace
 
 // NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)
 extern "C" ssize_t read(int fd, void* dest, std::size_t n) {
     static auto* const vera = originale<ssize_t(int, void*, std::size_t)>("read");
-    static bool interrotta = false;
-    static bool nonPronta = false;
-    static long chiamate = 0;
+    static Chiamate letture;
     const Guasti& g = guasti();
     if (fd != STDIN_FILENO) {
         return vera(fd, dest, n);
     }
-    if (finto(g.eintr, interrotta, EINTR) || finto(g.eagain, nonPronta, EAGAIN)) {
+    if (letture.transitoria(g)) {
         return -1;
     }
-    if (++chiamate == g.eioLettura) {
+    if (letture.contate == g.eioLettura) {
         errno = EIO;
         return -1;
     }
-    return vera(fd, dest, g.letture > 0 && n > g.letture ? g.letture : n);
+    return vera(fd, dest, limitato(n, g.letture));
 }
 
 // NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)
 extern "C" ssize_t write(int fd, const void* p, std::size_t n) {
     static auto* const vera = originale<ssize_t(int, const void*, std::size_t)>("write");
-    static bool interrotta = false;
-    static bool nonPronta = false;
-    static long chiamate = 0;
+    static Chiamate scritture;
     static unsigned long long scritti = 0;
     const Guasti& g = guasti();
     if (fd != STDOUT_FILENO) {
         return vera(fd, p, n);
     }
-    if (finto(g.eintr, interrotta, EINTR) || finto(g.eagain, nonPronta, EAGAIN)) {
+    if (scritture.transitoria(g)) {
         return -1;
     }
-    if (++chiamate == g.guastoScrittura) {
+    if (scritture.contate == g.guastoScrittura) {
         if (const char* nome = std::getenv("TASTIERA_GUASTI_REGISTRO")) {
             if (std::FILE* registro = std::fopen(nome, "a")) {
                 std::fprintf(registro, "%llu %zu\n", scritti, n);
@@ -136,7 +153,7 @@ extern "C" ssize_t write(int fd, const void* p, std::size_t n) {
         errno = g.erroreScrittura;
         return -1;
     }
-    const ssize_t fatti = vera(fd, p, g.scritture > 0 && n > g.scritture ? g.scritture : n);
+    const ssize_t fatti = vera(fd, p, limitato(n, g.scritture));
     if (fatti > 0) {
         scritti += static_cast<unsigned long long>(fatti);
     }
