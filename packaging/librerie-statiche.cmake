@@ -2,8 +2,10 @@
 # libraries built into it, their versions and licences, and where their source
 # comes from. The versions are the target's own, read from its compiler; the
 # Debian packages and source packages, where dpkg knows the files.
+# Included by pacchetti.cmake, which sets `tripletta`, the target.
 
-# The Debian package that holds `percorso`, and its source package and version.
+# "  Built from: " the Debian package that holds `percorso`, with its source
+# package and version, as a line of its own; nothing where dpkg does not know it.
 function(pacchetto_debian percorso variabile)
   set(${variabile} "" PARENT_SCOPE)
   execute_process(COMMAND dpkg -S "${percorso}" OUTPUT_VARIABLE trovato ERROR_QUIET RESULT_VARIABLE esito)
@@ -13,7 +15,7 @@ function(pacchetto_debian percorso variabile)
   string(REGEX REPLACE ":.*" "" pacchetto "${trovato}")
   execute_process(COMMAND dpkg-query -W "-f=\${source:Package} \${source:Version}" "${pacchetto}"
                   OUTPUT_VARIABLE sorgente ERROR_QUIET)
-  set(${variabile} "Debian source package ${sorgente} (binary package ${pacchetto})" PARENT_SCOPE)
+  set(${variabile} "  Built from: Debian source package ${sorgente} (binary package ${pacchetto})\n" PARENT_SCOPE)
 endfunction()
 
 file(WRITE ${PROJECT_BINARY_DIR}/versione-glibc.cpp "#include <features.h>\n")
@@ -26,23 +28,14 @@ string(APPEND versioneGlibc .${CMAKE_MATCH_1})
 execute_process(COMMAND ${CMAKE_CXX_COMPILER} -E ${PROJECT_BINARY_DIR}/versione-glibc.cpp
                 OUTPUT_VARIABLE preprocessato COMMAND_ERROR_IS_FATAL ANY)
 string(REGEX MATCH "\"(/[^\"]*/features\\.h)\"" _ "${preprocessato}")
-pacchetto_debian("${CMAKE_MATCH_1}" debianGlibc)
+pacchetto_debian("${CMAKE_MATCH_1}" glibcDa)
 execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libstdc++.a OUTPUT_VARIABLE libstdcxx
                 OUTPUT_STRIP_TRAILING_WHITESPACE)
 file(REAL_PATH "${libstdcxx}" libstdcxx)
-pacchetto_debian("${libstdcxx}" debianGcc)
-execute_process(COMMAND ${CMAKE_CXX_COMPILER} -dumpmachine OUTPUT_VARIABLE bersaglio OUTPUT_STRIP_TRAILING_WHITESPACE)
+pacchetto_debian("${libstdcxx}" gccDa)
 
-set(glibcDa "")
-set(gccDa "")
-if(debianGlibc)
-  set(glibcDa "  Built from: ${debianGlibc}\n")
-endif()
-if(debianGcc)
-  set(gccDa "  Built from: ${debianGcc}\n")
-endif()
 file(WRITE ${PROJECT_BINARY_DIR}/static-libraries
-"This build of ${PROJECT_NAME} ${PROJECT_VERSION} for ${bersaglio} is statically linked (a static PIE).
+"This build of ${PROJECT_NAME} ${PROJECT_VERSION} for ${tripletta} is statically linked (a static PIE).
 Besides the program's own code (see copyright), bin/${PROJECT_NAME} contains
 parts of these libraries, linked in when it was built:
 

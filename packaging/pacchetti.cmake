@@ -36,6 +36,9 @@ else()
        "Upstream-Name: ${PROJECT_NAME}\n\n"
        "Files: *\nCopyright: 2026 The tastiera developers\nLicense: Expat\n ${licenza}\n")
   install(FILES ${PROJECT_BINARY_DIR}/copyright packaging/changelog DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  # The target, as its compiler names it (x86_64-linux-gnu and the like).
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -dumpmachine OUTPUT_VARIABLE tripletta
+                  OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
   if(programmaStatico)
     include(${CMAKE_CURRENT_LIST_DIR}/librerie-statiche.cmake)
   endif()
@@ -46,8 +49,6 @@ else()
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   # The target's architecture, which a cross build does not share with the
   # machine that builds it; without dpkg-architecture, CPack's own guess.
-  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -dumpmachine OUTPUT_VARIABLE tripletta
-                  OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
   execute_process(COMMAND dpkg-architecture -t${tripletta} -qDEB_HOST_ARCH OUTPUT_VARIABLE architettura
                   OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET RESULT_VARIABLE esito)
   if(esito EQUAL 0 AND architettura)
