@@ -13,6 +13,9 @@
 #include <cerrno>
 #include <csignal>
 #include <limits>
+
+// A shared input file can be larger than 2 GiB on a 32-bit system too.
+static_assert(sizeof(off_t) == 8, "build with _FILE_OFFSET_BITS=64");
 #endif
 
 void Console::scriviTesto(const char* testo) {

@@ -9,8 +9,6 @@
 
 class Console {
 public:
-    Console() = default;
-    virtual ~Console() = default;
     Console(const Console&) = delete;
     Console& operator=(const Console&) = delete;
 
@@ -32,6 +30,11 @@ public:
     void svuota();
 
 protected:
+    Console() = default;
+    // Never deleted through this class: a console lives as long as the program
+    // or the test that made it, so the program needs no operator delete.
+    ~Console() = default;
+
     // Writes p[0..n) once, in order, or drops the rest at the first real failure.
     virtual void scrivi(const char* p, std::size_t n) = 0;
 

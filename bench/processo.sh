@@ -3,16 +3,16 @@
 # tastiera reading 1 GiB of spaces next to cat reading the same file (best of
 # 5, elapsed milliseconds and peak memory), and whole scripted dialogues next
 # to starting /bin/true the same way (best of 5 rounds of 500 runs each), for
-# the static build and the dynamically linked one side by side.
-# Usage: bench/processo.sh [static tastiera] [dynamic tastiera]
-#   defaults: build/tastiera (preset default) and build-dinamico/tastiera
-#   (cmake --preset dinamico && cmake --build --preset dinamico)
+# the static build and the packages' dynamically linked one side by side.
+# Usage: bench/processo.sh [static tastiera] [packaged tastiera]
+#   defaults: build/tastiera (preset default) and build-debian/tastiera, the
+#   program the packages ship (cmake --preset debian && cmake --build --preset debian)
 # Needs GNU time as /usr/bin/time (Debian: time) and 1 GiB free in $TMPDIR
 # for the file of spaces, which it removes when it ends.
 set -eu
 cd "$(dirname "$0")/.."
 statico=${1:-build/tastiera}
-dinamico=${2:-build-dinamico/tastiera}
+pacchetti=${2:-build-debian/tastiera}
 dialogo=tests/dialoghi/tipico.in
 giri=500
 
@@ -64,6 +64,6 @@ set -- $(migliore cat) $(migliore "$statico")
 echo "1 GiB of spaces: cat $1 ms, $2 KiB peak; tastiera $3 ms, $4 KiB peak"
 echo "  tastiera / cat: $(rapporto "$3" "$1")"
 
-set -- $(a_turno /bin/true "$statico" "$dinamico")
-echo "$giri scripted dialogues, best of 5: /bin/true $1 ms, static tastiera $2 ms, dynamic tastiera $3 ms"
-echo "  static / true: $(rapporto "$2" "$1")   dynamic / true: $(rapporto "$3" "$1")"
+set -- $(a_turno /bin/true "$statico" "$pacchetti")
+echo "$giri scripted dialogues, best of 5: /bin/true $1 ms, static tastiera $2 ms, packaged tastiera $3 ms"
+echo "  static / true: $(rapporto "$2" "$1")   packaged / true: $(rapporto "$3" "$1")"

@@ -5,8 +5,9 @@ include(GNUInstallDirs)
 configure_file(tastiera.1.in tastiera.1 @ONLY)  # the version comes from the project
 
 if(WIN32)
-  # One folder to unzip: the program, its manual as a text file with Windows
-  # line ends, since Windows has no man, and its licence.
+  # One folder to unzip: the program, its manual as a text file, since Windows
+  # has no man, its licence and the notices of the runtime linked into it,
+  # every text with Windows line ends.
   find_program(GROFF groff)
   if(GROFF)
     add_custom_command(
@@ -16,17 +17,15 @@ if(WIN32)
       DEPENDS ${PROJECT_BINARY_DIR}/tastiera.1 ${CMAKE_CURRENT_LIST_DIR}/manuale-di-testo.cmake)
     add_custom_target(manuale ALL DEPENDS tastiera.txt)
     install(FILES ${PROJECT_BINARY_DIR}/tastiera.txt DESTINATION .)
-  else()
-    message(WARNING "groff (Debian: groff-base) not found: the .zip will have no manual")
   endif()
-  install(FILES LICENSE DESTINATION .)
+  include(${CMAKE_CURRENT_LIST_DIR}/runtime-windows.cmake)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME ${PROJECT_NAME}-${PROJECT_VERSION}-win64)
 else()
   install(FILES ${PROJECT_BINARY_DIR}/tastiera.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   # Where Debian looks for them: the licence in its machine-readable form,
   # made from LICENSE so that the two cannot differ, and the changelog.
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS LICENSE)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS LICENSE packaging/changelog)
   file(READ LICENSE licenza)
   string(REGEX REPLACE "\n+$" "" licenza "${licenza}")
   string(REGEX REPLACE "\n\n" "\n.\n" licenza "${licenza}")
@@ -42,22 +41,33 @@ else()
   if(programmaStatico)
     include(${CMAKE_CURRENT_LIST_DIR}/librerie-statiche.cmake)
   endif()
-  set(CPACK_GENERATOR DEB TGZ)
+  set(CPACK_GENERATOR DEB TGZ RPM)
+  # The target's architecture, which a cross build does not share with the
+  # machine that builds it, in Debian's names (amd64, armhf, ...) and in the
+  # compiler's (x86_64, arm, ...), which RPM uses; without dpkg-architecture,
+  # CPack's own guess.
+  string(REGEX REPLACE "-.*" "" processore "${tripletta}")
+  set(architettura ${processore})
+  execute_process(COMMAND dpkg-architecture -t${tripletta} -qDEB_HOST_ARCH OUTPUT_VARIABLE debian
+                  OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET RESULT_VARIABLE esito)
+  if(esito EQUAL 0 AND debian)
+    set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${debian})
+    set(architettura ${debian})
+  endif()
+  set(CPACK_PACKAGE_FILE_NAME ${PROJECT_NAME}-${PROJECT_VERSION}-Linux-${architettura})
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_SECTION utils)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-  # The target's architecture, which a cross build does not share with the
-  # machine that builds it; without dpkg-architecture, CPack's own guess.
-  execute_process(COMMAND dpkg-architecture -t${tripletta} -qDEB_HOST_ARCH OUTPUT_VARIABLE architettura
-                  OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET RESULT_VARIABLE esito)
-  if(esito EQUAL 0 AND architettura)
-    set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${architettura})
-  endif()
-  # What Debian wants of the files and the plain install does not.
-  set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/prepara-per-debian.cmake)
+  # What Debian and RPM want of the files and the plain install does not.
+  set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/prepara-pacchetto.cmake)
   set(CPACK_TASTIERA_STRIP ${CMAKE_STRIP})
 endif()
+# Before each package: refuses what must not be shipped, and names the
+# Debian package of any tool that is missing.
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/controlla-strumenti.cmake)
+set(CPACK_TASTIERA_STATICO ${programmaStatico})
+set(CPACK_TASTIERA_MANUALE_DI_TESTO ${GROFF})
 
 set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
 set(CPACK_PACKAGE_VENDOR "The tastiera developers")
@@ -65,12 +75,17 @@ set(CPACK_PACKAGE_CONTACT "The tastiera developers <tastiera@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 set(CPACK_PACKAGE_DESCRIPTION [[tastiera is a small interactive console program, with all its texts in
 Italian, for entering one new customer. It asks for the customer code, the
-company name and the telephone number, reads each by fixed rules, writes the
-three values back and waits for Enter. The fields hold at most 4, 39 and 23
-bytes: on a UTF-8 terminal a letter such as e-grave takes two bytes, in a
-Windows console's code page one. It reads no files and no arguments, and its
-exit status is 0 whenever it ends by itself.]])
+company name and the telephone number, reads each from standard input by
+fixed rules, writes the three values back and waits for Enter. The fields
+hold at most 4, 39 and 23 bytes: on a UTF-8 terminal a letter such as
+e-grave takes two bytes, in a Windows console's code page one. Standard
+input may be a file of answers, which the program leaves just past the last
+byte it took, so that one file can serve several runs. Arguments are
+ignored, and the exit status is 0 whenever the program ends by itself.]])
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
 set(CPACK_STRIP_FILES ON)
+if(NOT WIN32)
+  include(${CMAKE_CURRENT_LIST_DIR}/rpm.cmake)
+endif()
 include(CPack)

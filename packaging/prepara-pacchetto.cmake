@@ -1,14 +1,22 @@
 # Run by CPack on the staged install tree, before each package is made.
 # Debian wants the manual page and the changelog compressed, and programs
 # without the compiler's .comment and .note sections, as its own tools leave
-# them; the plain install and the .tar.gz keep everything as it is.
+# them; RPM wants the manual page compressed. The plain install and the
+# .tar.gz keep everything as it is.
 if(CPACK_GENERATOR STREQUAL "DEB")
-  file(GLOB_RECURSE staged "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/*")
-  set(daComprimere ${staged})
-  list(FILTER daComprimere INCLUDE REGEX "/man1/[^/]+\\.1$|/doc/[^/]+/changelog$")
-  foreach(file IN LISTS daComprimere)
-    execute_process(COMMAND gzip -9n "${file}" COMMAND_ERROR_IS_FATAL ANY)
-  endforeach()
+  set(daComprimere "/man1/[^/]+\\.1$|/doc/[^/]+/changelog$")
+elseif(CPACK_GENERATOR STREQUAL "RPM")
+  set(daComprimere "/man1/[^/]+\\.1$")
+else()
+  return()
+endif()
+file(GLOB_RECURSE staged "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/*")
+set(file ${staged})
+list(FILTER file INCLUDE REGEX "${daComprimere}")
+foreach(f IN LISTS file)
+  execute_process(COMMAND gzip -9n "${f}" COMMAND_ERROR_IS_FATAL ANY)
+endforeach()
+if(CPACK_GENERATOR STREQUAL "DEB")
   set(programmi ${staged})
   list(FILTER programmi INCLUDE REGEX "/bin/[^/]+$")
   foreach(programma IN LISTS programmi)

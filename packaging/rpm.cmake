@@ -1,0 +1,37 @@
+# The RPM, for Fedora, openSUSE and the like: the same program and files as
+# the .deb, its dependencies found by rpmbuild, its changelog made from the
+# Debian one so that the two cannot differ. Included by pacchetti.cmake,
+# after the settings that every package shares.
+set(CPACK_RPM_FILE_NAME RPM-DEFAULT)
+set(CPACK_RPM_PACKAGE_RELEASE 1)
+set(CPACK_RPM_PACKAGE_ARCHITECTURE ${processore})
+set(CPACK_RPM_PACKAGE_LICENSE MIT)
+set(CPACK_RPM_PACKAGE_GROUP "Applications/Productivity")
+set(CPACK_RPM_PACKAGE_SUMMARY "Enter one new customer at the console")
+set(CPACK_RPM_PACKAGE_AUTOREQPROV ON)
+set(CPACK_RPM_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
+set(CPACK_RPM_SPEC_MORE_DEFINE "%define packager ${CPACK_PACKAGE_CONTACT}")
+# The system's own folders, which no package of an application owns.
+set(CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION /usr/share/man /usr/share/man/man1)
+# No URL: the project has no public home to name.
+
+# Each entry "tastiera (V) ...", its "  * " items and its " -- who  date" line
+# becomes "* Day Mon DD YYYY who - V-1" and its "- " items.
+file(STRINGS packaging/changelog righe)
+set(voci "")
+set(voce "")
+foreach(riga IN LISTS righe)
+  if(riga MATCHES "^${PROJECT_NAME} \\(([^)]+)\\)")
+    set(versione ${CMAKE_MATCH_1})
+    set(voce "")
+  elseif(riga MATCHES "^  \\* (.*)")
+    string(APPEND voce "- ${CMAKE_MATCH_1}\n")
+  elseif(riga MATCHES "^    (.*)")
+    string(APPEND voce "  ${CMAKE_MATCH_1}\n")
+  elseif(riga MATCHES "^ -- (.*)  ([A-Z][a-z]+), ([0-9]+) ([A-Z][a-z]+) ([0-9]+) ")
+    string(APPEND voci "* ${CMAKE_MATCH_2} ${CMAKE_MATCH_4} ${CMAKE_MATCH_3} ${CMAKE_MATCH_5} "
+                       "${CMAKE_MATCH_1} - ${versione}-${CPACK_RPM_PACKAGE_RELEASE}\n${voce}\n")
+  endif()
+endforeach()
+file(WRITE ${PROJECT_BINARY_DIR}/changelog.rpm "${voci}")
+set(CPACK_RPM_CHANGELOG_FILE ${PROJECT_BINARY_DIR}/changelog.rpm)
