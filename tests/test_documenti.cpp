@@ -1,0 +1,360 @@
+// The examples of the README and of the manual page, run: each one is a
+// command and the exact output that the document says it prints, or a run at
+// the console, and a test fails when the program prints anything else, so a
+// document cannot drift from the program.
+//
+// What counts as an example:
+// - README.md: every fenced block marked `console`;
+// - tastiera.1.in: every .EX/.EE block.
+// A block that starts with the program's title is a run at the console: it
+// runs on a pseudo-terminal and its text is the transcript, what the program
+// wrote and what the terminal echoed. A line of it that starts with a prompt
+// holds, after the prompt, what the user typed there and ended with Enter;
+// after the closing line the user presses Enter once more, and that Enter's
+// echo, the end of the transcript, is not part of the example.
+//
+// In any other block, a line that starts with "$ " (a shell) or "C:\>" (cmd,
+// the Windows console) is a command; the lines after it, up to the next
+// command, are its output. The commands of a block run in order in one new
+// empty folder, with `tastiera` there as a command, standard input empty and
+// standard error joined to the output. A block with no command is text.
+//
+// The shell examples and the runs at the console use TASTIERA_COMANDO as the
+// end-to-end table does. The cmd examples run with TASTIERA_WINDOWS=1, when
+// TASTIERA_COMANDO is `wine PROGRAM.exe`, and are skipped, saying so,
+// otherwise; the others are skipped then.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+
+#include <cctype>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Comando.h"
+#include "Dialoghi.h"
+#include "Processo.h"
+#include "Visibile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Passo {
+    std::string comando;
+    std::string uscita;
+};
+
+struct Esempio {
+    std::string dove;  // file:line, and the test's name
+    bool windows;
+    bool sessione;  // a run at the console: one step, its transcript
+    std::vector<Passo> passi;
+};
+// NOLINTNEXTLINE(readability-identifier-naming): the name GoogleTest looks for
+void PrintTo(const Esempio& esempio, std::ostream* os) { *os << esempio.dove; }
+
+const std::string promptWindows = "C:\\>";
+const std::string titolo = "Inserimento nuovo cliente ";
+
+// Adds the lines of one block to `esempi` when it is an example.
+void aggiungi(std::vector<Esempio>& esempi, const std::string& dove, const std::vector<std::string>& righe) {
+    Esempio esempio{dove, false, false, {}};
+    if (!righe.empty() && righe.front() == titolo) {
+        esempio.sessione = true;
+        esempio.passi.push_back({"tastiera", ""});
+    }
+    for (const std::string& riga : righe) {
+        const bool shell = !esempio.sessione && riga.rfind("$ ", 0) == 0;
+        const bool cmd = !esempio.sessione && riga.rfind(promptWindows, 0) == 0;
+        if (shell || cmd) {
+            esempio.windows = cmd;
+            esempio.passi.push_back({riga.substr(shell ? 2 : promptWindows.size()), ""});
+        } else if (!esempio.passi.empty()) {
+            esempio.passi.back().uscita += riga + "\n";
+        } else {
+            return;  // text, not an example
+        }
+    }
+    if (!esempio.passi.empty()) {
+        esempi.push_back(esempio);
+    }
+}
+
+std::vector<std::string> righeDi(const std::string& testo) {
+    std::vector<std::string> righe;
+    std::istringstream in(testo);
+    for (std::string riga; std::getline(in, riga);) {
+        righe.push_back(riga);
+    }
+    return righe;
+}
+
+std::vector<Esempio> esempiDelReadme() {
+    std::vector<Esempio> esempi;
+    const std::vector<std::string> righe = righeDi(leggiFile(README));
+    for (std::size_t i = 0; i < righe.size(); ++i) {
+        if (righe[i] == "```console") {
+            const std::size_t inizio = i + 1;
+            std::vector<std::string> blocco;
+            while (++i < righe.size() && righe[i] != "```") {
+                blocco.push_back(righe[i]);
+            }
+            aggiungi(esempi, "README.md:" + std::to_string(inizio), blocco);
+        }
+    }
+    return esempi;
+}
+
+// The text that a line of the page's source shows: the escapes the page uses
+// in its examples, and an error for any other, so that none is compared as
+// it is written.
+std::string testoRoff(const std::string& riga, std::string& errore) {
+    static const std::pair<const char*, const char*> sostituzioni[] = {
+        {"\\-", "-"},          {"\\e", "\\"},         {"\\(aq", "'"},
+        {"\\&", ""},           {"\\(`e", "\xc3\xa8"}, {"\\(`a", "\xc3\xa0"},
+        {"\\(`i", "\xc3\xac"}, {"\\(`o", "\xc3\xb2"}, {"\\(`u", "\xc3\xb9"},
+    };
+    std::string testo;
+    for (std::size_t i = 0; i < riga.size();) {
+        if (riga[i] != '\\') {
+            testo += riga[i++];
+            continue;
+        }
+        bool trovata = false;
+        for (const auto& [da, a] : sostituzioni) {
+            if (riga.compare(i, std::strlen(da), da) == 0) {
+                testo += a;
+                i += std::strlen(da);
+                trovata = true;
+                break;
+            }
+        }
+        if (!trovata) {
+            errore = "an escape the examples do not know: " + riga.substr(i, 4);
+            return testo;
+        }
+    }
+    return testo;
+}
+
+std::vector<Esempio> esempiDelManuale() {
+    std::vector<Esempio> esempi;
+    const std::vector<std::string> righe = righeDi(leggiFile(MANUALE));
+    for (std::size_t i = 0; i < righe.size(); ++i) {
+        if (righe[i] == ".EX") {
+            const std::size_t inizio = i + 1;
+            std::vector<std::string> blocco;
+            std::string errore;
+            while (++i < righe.size() && righe[i] != ".EE") {
+                blocco.push_back(testoRoff(righe[i], errore));
+            }
+            const std::string dove = "tastiera.1.in:" + std::to_string(inizio);
+            if (!errore.empty()) {
+                esempi.push_back({dove, false, false, {{"false", dove + ": " + errore}}});
+            } else {
+                aggiungi(esempi, dove, blocco);
+            }
+        }
+    }
+    return esempi;
+}
+
+std::vector<Esempio> tuttiGliEsempi() {
+    std::vector<Esempio> esempi = esempiDelReadme();
+    for (Esempio& e : esempiDelManuale()) {
+        esempi.push_back(std::move(e));
+    }
+    return esempi;
+}
+
+// A new empty folder, removed with all it holds when it goes.
+class Cartella {
+public:
+    Cartella() {
+        char modello[] = "/tmp/tastiera-doc-XXXXXX";
+        if (mkdtemp(modello) == nullptr) {
+            std::perror("mkdtemp");
+            std::abort();
+        }
+        percorso_ = modello;
+    }
+    ~Cartella() { fs::remove_all(percorso_); }
+    Cartella(const Cartella&) = delete;
+    Cartella& operator=(const Cartella&) = delete;
+    const fs::path& percorso() const { return percorso_; }
+
+private:
+    fs::path percorso_;
+};
+
+std::string tra(const std::string& testo) { return "'" + testo + "'"; }
+
+// A shell command that runs `comando` in `cartella`, with `tastiera` the
+// program under test.
+std::string nellaCartella(const Cartella& cartella, const std::string& comando) {
+    const fs::path programmi = cartella.percorso() / ".programmi";
+    fs::create_directory(programmi);
+    const fs::path tastiera = programmi / "tastiera";
+    if (!fs::exists(tastiera)) {
+        std::ofstream script(tastiera);
+        script << "#!/bin/sh\n" << comandoTastiera() << " \"$@\"\n";
+        script.close();
+        fs::permissions(tastiera, fs::perms::owner_all);
+    }
+    return "cd " + tra(cartella.percorso()) + " && PATH=" + tra(programmi) + ":\"$PATH\" && " + comando;
+}
+
+// The transcript of the program on a terminal, typing what `atteso` shows
+// after each prompt, as the comment at the top says.
+std::string sulTerminale(const std::string& comando, const std::string& atteso) {
+    const std::string prompt[] = {"Codice cliente: ", "Nome Societa': ", "Telefono: "};
+    const std::string chiusura = "premi Invio per continuare\n";
+    std::vector<std::pair<std::string, std::string>> dopo;  // what the screen ends with, what to type
+    for (const std::string& riga : righeDi(atteso)) {
+        for (const std::string& p : prompt) {
+            if (riga.rfind(p, 0) == 0) {
+                dopo.emplace_back(p, riga.substr(p.size()) + "\r");
+            }
+        }
+    }
+    dopo.emplace_back(chiusura, "\r");
+
+    int schermo = -1;
+    const pid_t pid = forkpty(&schermo, nullptr, nullptr, nullptr);
+    if (pid == 0) {
+        setpgid(0, 0);
+        execl("/bin/sh", "sh", "-c", comando.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    std::string trascritto;
+    std::size_t passo = 0;
+    const auto scadenza = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < scadenza) {
+        if (passo < dopo.size() && trascritto.size() >= dopo[passo].first.size() &&
+            trascritto.compare(trascritto.size() - dopo[passo].first.size(), std::string::npos,
+                               dopo[passo].first) == 0) {
+            const std::string& tasti = dopo[passo++].second;
+            if (write(schermo, tasti.data(), tasti.size()) != static_cast<ssize_t>(tasti.size())) {
+                break;
+            }
+        }
+        pollfd pfd{schermo, POLLIN, 0};
+        if (poll(&pfd, 1, 100) <= 0) {
+            continue;
+        }
+        char blocco[4096];
+        const ssize_t n = read(schermo, blocco, sizeof blocco);
+        if (n <= 0) {
+            break;  // the program has ended and the terminal closed
+        }
+        for (ssize_t i = 0; i < n; ++i) {
+            if (blocco[i] != '\r') {  // the terminal's own CR before each LF
+                trascritto += blocco[i];
+            }
+        }
+    }
+    close(schermo);
+    const int stato = attendiFine(pid, std::chrono::seconds(1));
+    if (stato != 0) {
+        trascritto += "[exit status " + std::to_string(stato) + "]\n";
+    }
+    if (passo < dopo.size()) {
+        trascritto += "[still waiting for: " + dopo[passo].first + "]\n";
+    }
+    const std::string inviofinale = chiusura + "\n";
+    if (trascritto.size() >= inviofinale.size() &&
+        trascritto.compare(trascritto.size() - inviofinale.size(), std::string::npos, inviofinale) == 0) {
+        trascritto.pop_back();
+    }
+    return trascritto;
+}
+
+std::string nellaShell(const std::string& comando) {
+    FileTemporaneo out;
+    const int stato = lancia(comando, -1, out.fd(), out.fd(), std::chrono::seconds(20));
+    std::string uscita = out.contenuto();
+    if (stato != 0) {
+        uscita += "[exit status " + std::to_string(stato) + "]\n";
+    }
+    return uscita;
+}
+
+// The Windows program that TASTIERA_COMANDO runs under Wine, or "".
+std::string programmaWindows() {
+    const char* comando = std::getenv("TASTIERA_COMANDO");
+    std::string c = comando != nullptr ? comando : "";
+    if (!windows() || c.rfind("wine ", 0) != 0) {
+        return "";
+    }
+    c = c.substr(5);
+    if (c.size() > 1 && c.front() == '\'' && c.back() == '\'') {
+        c = c.substr(1, c.size() - 2);
+    }
+    return c;
+}
+
+// cmd's CR LF line ends read as newlines.
+std::string senzaCr(std::string testo) {
+    for (auto cr = testo.find("\r\n"); cr != std::string::npos; cr = testo.find("\r\n", cr)) {
+        testo.erase(cr, 1);
+    }
+    return testo;
+}
+
+class Documento : public ::testing::TestWithParam<Esempio> {};
+
+TEST_P(Documento, EsempioEseguito) {
+    const Esempio& esempio = GetParam();
+    const std::string exe = programmaWindows();
+    if (esempio.windows && !windows()) {
+        GTEST_SKIP() << "a Windows example: it runs with TASTIERA_WINDOWS=1 and TASTIERA_COMANDO='wine "
+                        "tastiera.exe' (ctest's documenti_windows, where wine and MinGW-w64 are)";
+    }
+    if (esempio.windows) {
+        ASSERT_FALSE(exe.empty()) << "TASTIERA_WINDOWS=1, and TASTIERA_COMANDO is not wine PROGRAM.exe";
+    }
+    if (!esempio.windows && windows()) {
+        GTEST_SKIP() << "not a Windows example, and TASTIERA_WINDOWS=1 runs the Windows ones";
+    }
+    Cartella cartella;
+    if (esempio.windows) {
+        fs::copy_file(exe, cartella.percorso() / "tastiera.exe");
+    }
+    for (const Passo& passo : esempio.passi) {
+        SCOPED_TRACE(passo.comando);
+        std::string uscita;
+        if (esempio.windows) {
+            uscita = senzaCr(
+                nellaShell("cd " + tra(cartella.percorso()) + " && wine cmd /c " + tra(passo.comando)));
+        } else if (esempio.sessione) {
+            uscita = sulTerminale(nellaCartella(cartella, "exec tastiera"), passo.uscita);
+        } else {
+            uscita = nellaShell(nellaCartella(cartella, passo.comando));
+        }
+        EXPECT_EQ(visibile(uscita), visibile(passo.uscita));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Esempi, Documento, ::testing::ValuesIn(tuttiGliEsempi()), [](const auto& info) {
+    std::string nome = info.param.dove;
+    for (char& c : nome) {
+        if (std::isalnum(static_cast<unsigned char>(c)) == 0) {
+            c = '_';
+        }
+    }
+    return nome;
+});
+
+// A document whose examples the reader above no longer finds would pass unseen.
+TEST(Documenti, OgniDocumentoHaEsempi) {
+    EXPECT_FALSE(esempiDelReadme().empty());
+    EXPECT_FALSE(esempiDelManuale().empty());
+}
+
+}  // namespace
