@@ -8,9 +8,13 @@
 //   eio-lettura=N             the Nth read fails with EIO
 //   eio-scrittura=N           the Nth write fails with EIO
 //   enospc-scrittura=N        the Nth write fails with ENOSPC
-// Interrupted and "not now" calls are not counted. A failed write appends
-// "OFFSET LENGTH\n" to the file TASTIERA_GUASTI_REGISTRO: how many bytes the
-// program had written before it, and how many that call should have written.
+//   zero-scrittura=N          the Nth write writes nothing and returns 0,
+//                             leaving EINTR in errno as an earlier call may
+//   poll-fallisce=N           the Nth poll of standard input fails with EINVAL
+// Interrupted and "not now" calls are not counted. Every other write appends
+// "OFFSET LENGTH RESULT\n" to the file TASTIERA_GUASTI_REGISTRO: how many bytes
+// the program had written before it, how many it asked to write, and "fatta"
+// or, for the write made to fail or to return 0, "persa".
 #include <dlfcn.h>
 #include <poll.h>
 #include <unistd.h>
@@ -30,7 +34,8 @@ struct Guasti {
     bool eagain = false;
     long eioLettura = 0;  // 0: never
     long guastoScrittura = 0;
-    int erroreScrittura = 0;
+    int erroreScrittura = 0;  // 0 with guastoScrittura: that write returns 0
+    long pollFallisce = 0;
 };
 
 Guasti leggiGuasti() {
@@ -54,9 +59,11 @@ Guasti leggiGuasti() {
             g.eagain = true;
         } else if (nome == "eio-lettura") {
             g.eioLettura = valore;
-        } else if (nome == "eio-scrittura" || nome == "enospc-scrittura") {
+        } else if (nome == "eio-scrittura" || nome == "enospc-scrittura" || nome == "zero-scrittura") {
             g.guastoScrittura = valore;
-            g.erroreScrittura = nome == "eio-scrittura" ? EIO : ENOSPC;
+            g.erroreScrittura = nome == "eio-scrittura" ? EIO : nome == "enospc-scrittura" ? ENOSPC : 0;
+        } else if (nome == "poll-fallisce") {
+            g.pollFallisce = valore;
         } else if (!nome.empty()) {
             std::fprintf(stderr, "TASTIERA_GUASTI: unknown fault %s\n", nome.c_str());
             std::abort();
@@ -111,6 +118,16 @@ struct Chiamate {
 // `n`, or `limite` when that is set and smaller.
 std::size_t limitato(std::size_t n, std::size_t limite) { return limite > 0 && n > limite ? limite : n; }
 
+// Appends one write to TASTIERA_GUASTI_REGISTRO, when it is set.
+void registra(unsigned long long scritti, std::size_t n, const char* esito) {
+    if (const char* nome = std::getenv("TASTIERA_GUASTI_REGISTRO")) {
+        if (std::FILE* registro = std::fopen(nome, "a")) {
+            std::fprintf(registro, "%llu %zu %s\n", scritti, n, esito);
+            std::fclose(registro);
+        }
+    }
+}
+
 }  // namespace
 
 // NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)
@@ -144,15 +161,15 @@ extern "C" ssize_t write(int fd, const void* p, std::size_t n) {
         return -1;
     }
     if (scritture.contate == g.guastoScrittura) {
-        if (const char* nome = std::getenv("TASTIERA_GUASTI_REGISTRO")) {
-            if (std::FILE* registro = std::fopen(nome, "a")) {
-                std::fprintf(registro, "%llu %zu\n", scritti, n);
-                std::fclose(registro);
-            }
+        registra(scritti, n, "persa");
+        if (g.erroreScrittura == 0) {
+            errno = EINTR;  // stale: a write that returns 0 sets no errno
+            return 0;
         }
         errno = g.erroreScrittura;
         return -1;
     }
+    registra(scritti, n, "fatta");
     const ssize_t fatti = vera(fd, p, limitato(n, g.scritture));
     if (fatti > 0) {
         scritti += static_cast<unsigned long long>(fatti);
@@ -164,7 +181,12 @@ extern "C" ssize_t write(int fd, const void* p, std::size_t n) {
 extern "C" int poll(pollfd* fd, nfds_t quanti, int attesa) {
     static auto* const vera = originale<int(pollfd*, nfds_t, int)>("poll");
     static bool interrotta = false;
+    static long attesaIngresso = 0;
     if (finto(guasti().eintr, interrotta, EINTR)) {
+        return -1;
+    }
+    if (quanti > 0 && fd[0].fd == STDIN_FILENO && ++attesaIngresso == guasti().pollFallisce) {
+        errno = EINVAL;
         return -1;
     }
     return vera(fd, quanti, attesa);

@@ -252,4 +252,15 @@ TEST(FineDellIngresso, LaConsoleNonVieneRichiesta) {
     EXPECT_TRUE(prova.ingresso.finito());
 }
 
+// A text longer than the output buffer flushes it on the way and loses no byte.
+TEST(Uscita, TestoPiuLungoDelBuffer) {
+    Memoria memoria("", {1});
+    const std::string testo = parole(1300);
+    memoria.scriviTesto(testo.c_str());
+    EXPECT_FALSE(memoria.scritto.empty()) << "nothing was flushed on the way";
+    EXPECT_EQ(memoria.scritto, testo.substr(0, memoria.scritto.size()));
+    memoria.svuota();
+    EXPECT_EQ(memoria.scritto, testo);
+}
+
 }  // namespace

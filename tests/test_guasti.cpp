@@ -2,12 +2,14 @@
 // Guasti.cpp with LD_PRELOAD: the end-to-end table runs under each fault.
 // Faults that pass (short reads and writes, interruptions, "not now") give
 // exactly the output of a run without them. A write that fails loses that
-// write's bytes and nothing else, and the dialogue goes on. A read that fails
-// is the end of the input. Every run exits 0 and writes nothing on standard
-// error, within a few seconds.
+// write's bytes and nothing else, and the dialogue goes on; so does a write
+// that returns 0. A read that fails, or a wait for input that fails, is the
+// end of the input. No write asks for 0 bytes. Every run exits 0 and writes
+// nothing on standard error, within a few seconds.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <sstream>
 #include <string>
 
 #include "Dialoghi.h"
@@ -38,8 +40,12 @@ const Guasto tabella[] = {
     {"TuttiInsieme", "eintr,eagain,letture=5,scritture=7", Effetto::nessuno},
     {"EioAllaSecondaScrittura", "eio-scrittura=2", Effetto::scritturaPersa},
     {"DiscoPienoAMetaRiga", "enospc-scrittura=4,scritture=5", Effetto::scritturaPersa},
+    {"ScritturaDiZeroByte", "zero-scrittura=3", Effetto::scritturaPersa},
+    {"ZeroByteAMetaRiga", "zero-scrittura=4,scritture=5,eintr", Effetto::scritturaPersa},
     {"EioAllaPrimaLettura", "eio-lettura=1", Effetto::ingressoTroncato, 0},
     {"EioAllaTerzaLettura", "eio-lettura=3,letture=4", Effetto::ingressoTroncato, 8},
+    // Every other read says "not now"; the third wait for input fails.
+    {"PollFallisceAllaTerzaAttesa", "eagain,letture=4,poll-fallisce=3", Effetto::ingressoTroncato, 8},
 };
 
 struct Esito {
@@ -69,12 +75,20 @@ TEST_P(SottoGuasto, TabellaDeiDialoghi) {
                                        "' TASTIERA_GUASTI_REGISTRO='" + registro.nome() + "'",
                                    ingresso);
         std::string atteso = caso(nome, ".out");
+        bool persa = false;
+        std::istringstream scritture(registro.contenuto());
+        unsigned long long da = 0;
+        std::size_t quanti = 0;
+        for (std::string esito; scritture >> da >> quanti >> esito;) {
+            EXPECT_GT(quanti, 0U) << "a write of 0 bytes after " << da;
+            if (esito == "persa") {
+                ASSERT_FALSE(persa) << "a second write was lost";
+                persa = true;
+                atteso.erase(da, quanti);
+            }
+        }
         if (guasto.effetto == Effetto::scritturaPersa) {
-            unsigned long long da = 0;
-            std::size_t quanti = 0;
-            ASSERT_EQ(std::sscanf(registro.contenuto().c_str(), "%llu %zu", &da, &quanti), 2)
-                << "the write that was to fail never came";
-            atteso.erase(da, quanti);
+            ASSERT_TRUE(persa) << "the write that was to fail never came";
         } else if (guasto.effetto == Effetto::ingressoTroncato) {
             atteso = esegui("", ingresso.substr(0, guasto.troncatoA)).uscita;
         }
