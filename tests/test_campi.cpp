@@ -43,6 +43,15 @@ std::string parole(std::size_t quanti) {
     return testo;
 }
 
+// `quante` empty lines, each ended by CR LF.
+std::string crLf(std::size_t quante) {
+    std::string testo;
+    for (std::size_t i = 0; i < quante; ++i) {
+        testo += "\r\n";
+    }
+    return testo;
+}
+
 // The bytes with every CR LF read as a line end, as the readers see them.
 std::string unisciCrLf(std::string_view byte) {
     std::string testo;
@@ -131,6 +140,11 @@ const Caso casiParola[] = {
      std::string(4, '\0'), parole(3000).substr(6), false, false},
     {"CrLfChiudeLaParola", "ab\r\ncd", "ab", "\ncd", false, false},
     {"CrLfFraDueBlocchi", x(65535) + "\r\ny", "xxxx", "\ny", false, false},
+    // Blocks full of joined CR LF pairs, then a word and more lines.
+    {"RigheCrLfPerPiuBlocchi", crLf(70000) + "C1\r\nAlfa\r\n", "C1", "\nAlfa\n", false, false},
+    // A CR LF at the very end of a full block, then a full block more.
+    {"CrLfInFondoPoiUnBlocco", std::string(65534, ' ') + "\r\nab\r\n" + x(65536), "ab", "\n" + x(65536),
+     false, false},
     // A full block ending in CR holds it back: the next read has one byte less room.
     {"BloccoPienoFinitoDaCr", x(65535) + "\r" + x(65536) + " y", "xxxx", "\r" + x(65536) + " y", false,
      false},
@@ -194,21 +208,62 @@ const Caso casiInvio[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Casi, AttendiInvio, ::testing::ValuesIn(casiInvio), nomeCaso);
 
-// Every byte value once, against the rule written out again: the six
-// whitespace bytes are skipped before a word and end it, every other byte is
-// part of it. The byte comes both before the word and in the part of an
-// over-long word that is dropped.
+// Every byte value, against the rule written out again: the six whitespace
+// bytes are skipped before a word and end it, every other byte is part of it.
+// The byte comes both before the word and in the part of an over-long word
+// that is dropped, once and in a run of two kilobytes, which the readers skip
+// a kilobyte at a time.
 TEST(Spazi, SoloISeiByteDiSpazio) {
     const std::vector<int> spazi = {'\t', '\n', '\v', '\f', '\r', ' '};
-    for (int b = 0; b < 256; ++b) {
-        SCOPED_TRACE("byte " + std::to_string(b));
-        const bool spazio = std::find(spazi.begin(), spazi.end(), b) != spazi.end();
-        const std::string byte(1, static_cast<char>(b));
-        IngressoDiProva prova(byte + "abcde" + byte + "z\n", 1 << 20);
+    for (const std::size_t lunghezza : {std::size_t{1}, std::size_t{2048}}) {
+        for (int b = 0; b < 256; ++b) {
+            SCOPED_TRACE("byte " + std::to_string(b) + " times " + std::to_string(lunghezza));
+            const bool spazio = std::find(spazi.begin(), spazi.end(), b) != spazi.end();
+            const std::string corsa(lunghezza, static_cast<char>(b));
+            IngressoDiProva prova(corsa + "abcde" + corsa + "z\n", 1 << 20);
+            char campo[5];
+            leggiParola(campo, 4);
+            const std::string parola = spazio ? "abcd" : (corsa + "abc").substr(0, 4);
+            EXPECT_EQ(visibile(std::string(campo, 5)), visibile(parola + '\0'));
+            EXPECT_EQ(visibile(prova.resto()), visibile(spazio ? corsa + "z\n" : "\n"));
+        }
+    }
+}
+
+// A CR LF at every place in the last eighth of a full block: the mark that
+// joins it is counted back when the rest is handed back, and nothing else
+// changes.
+TEST(BloccoPieno, CrLfInOgniPosto) {
+    constexpr std::size_t blocco = std::size_t{1} << 16;
+    for (std::size_t da = blocco - blocco / 8; da < blocco; ++da) {
+        SCOPED_TRACE("CR LF after " + std::to_string(da) + " blanks");
+        IngressoDiProva prova(std::string(da, ' ') + "\r\nab\r\ncd", 1 << 20);
         char campo[5];
         leggiParola(campo, 4);
-        EXPECT_EQ(std::string(campo, 5), spazio ? std::string("abcd\0", 5) : byte + "abc" + '\0');
-        EXPECT_EQ(visibile(prova.resto()), visibile(spazio ? byte + "z\n" : "\n"));
+        ASSERT_STREQ(campo, "ab");
+        ASSERT_FALSE(prova.ingresso.finito());
+        ASSERT_FALSE(prova.ingresso.fallito());
+        prova.ingresso.restituisci();
+        ASSERT_EQ(visibile(std::string(prova.memoria.daLeggere())), visibile("\r\ncd"));
+    }
+}
+
+// A long word of zero bytes with a letter in it, ending at every place
+// around the edges of the first two blocks, read whole and in pieces.
+TEST(BloccoPieno, ParolaDiZeriInOgniPosto) {
+    constexpr std::size_t blocco = std::size_t{1} << 16;
+    for (const std::size_t pezzo : {std::size_t{1} << 20, std::size_t{40000}}) {
+        for (std::size_t fine = blocco - 1100; fine < blocco + 1100; ++fine) {
+            SCOPED_TRACE("word to " + std::to_string(fine) + ", bytes per read: " + std::to_string(pezzo));
+            std::string testo = "ab" + std::string(fine - 2, '\0') + " d\n";
+            testo[fine / 2] = 'c';
+            IngressoDiProva prova(testo, pezzo);
+            char campo[5];
+            leggiParola(campo, 4);
+            ASSERT_EQ(std::string(campo, 5), std::string("ab\0\0\0", 5));
+            ASSERT_FALSE(prova.ingresso.finito());
+            ASSERT_EQ(visibile(prova.resto()), visibile(" d\n"));
+        }
     }
 }
 

@@ -170,6 +170,18 @@ TEST_P(IngressoCondiviso, DaUnTubo) {
 INSTANTIATE_TEST_SUITE_P(Casi, IngressoCondiviso, ::testing::ValuesIn(casiCondivisi),
                          [](const auto& info) { return std::string(info.param.nome); });
 
+// More blank CR LF lines than a block holds before the first customer: the
+// file is still left just past the last byte the dialogue took. (Too long
+// for a pipe written before the run.)
+TEST(IngressoCondiviso, RigheCrLfPerPiuBlocchi) {
+    std::string righe;
+    for (int i = 0; i < 40000; ++i) {
+        righe += "\r\n";
+    }
+    FileTemporaneo file(righe + "C1\r\nAlfa\r\n06\r\n\r\naltro\r\n");
+    verificaCondiviso(file.fd(), {ecoDi("C1", "Alfa", "06")}, "altro\r\n");
+}
+
 // With no input at all every reader fails, so this is the output of every
 // run whose standard input cannot be read.
 std::string uscitaSenzaIngresso() { return caso("fine_subito", ".out"); }
