@@ -13,18 +13,14 @@ class Modello {
 public:
     static constexpr int fine = -1;
 
-    explicit Modello(std::string_view byte) : byte_(byte) {}
+    explicit Modello(std::string_view byte) : byte_(byte) { vedi(); }
 
     // The next byte as the readers see it: a CR directly followed by LF is one LF.
-    int guarda() const {
-        if (p_ == byte_.size()) {
-            return fine;
-        }
-        return crLf() ? '\n' : static_cast<unsigned char>(byte_[p_]);
-    }
+    int guarda() const { return visto_; }
     void prendi() {
-        p_ += crLf() ? 2 : 1;
+        p_ += passo_;
         ++presi_;
+        vedi();
     }
 
     // A field: the text stored, or "no text" when the reader did not write it.
@@ -118,7 +114,18 @@ public:
 
 private:
     static bool spazio(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-    bool crLf() const { return byte_[p_] == '\r' && p_ + 1 < byte_.size() && byte_[p_ + 1] == '\n'; }
+    // Looks at the byte at p_: what guarda() returns, and how many raw bytes
+    // prendi() takes for it.
+    void vedi() {
+        if (p_ == byte_.size()) {
+            visto_ = fine;
+            passo_ = 0;
+            return;
+        }
+        const bool crLf = byte_[p_] == '\r' && p_ + 1 < byte_.size() && byte_[p_ + 1] == '\n';
+        visto_ = crLf ? '\n' : static_cast<unsigned char>(byte_[p_]);
+        passo_ = crLf ? 2 : 1;
+    }
     bool apri() {
         if (finito_ || fallito_) {
             fallito_ = true;
@@ -129,6 +136,8 @@ private:
 
     std::string_view byte_;
     std::size_t p_ = 0;
+    int visto_ = fine;
+    std::size_t passo_ = 0;
     std::uint64_t presi_ = 0;
     bool finito_ = false;
     bool fallito_ = false;

@@ -100,7 +100,9 @@ void dialogo(const std::string& testo, std::vector<std::size_t> pezzi) {
 // decoded so far (all of them, if fewer) repeated h * 256 + l more times, and
 // `0xFE 0` for the byte 0xFE itself. A few bytes then reach past the
 // readers' kilobyte skips and past the 64 KiB block, with varied content.
-constexpr std::size_t massimo = 300 << 10;
+// Well past one block edge, and no further: the model walks every byte, so
+// the longest inputs set the fuzzer's speed.
+constexpr std::size_t massimo = 100 << 10;
 
 std::string decodifica(const std::uint8_t* p, std::size_t n) {
     std::string testo;
@@ -127,9 +129,18 @@ std::string decodifica(const std::uint8_t* p, std::size_t n) {
 }  // namespace
 
 // The first byte says how many read sizes follow it (1 to 4), each the size
-// of a read (1 to 256 bytes); the next `passi` bytes pick the readers; the
-// rest, decoded, is the input. Every check runs with those reads and with the
-// whole input at once. Shorter data goes through the dialogue as it is.
+// of a read; the next `passi` bytes pick the readers; the rest, decoded, is
+// the input. Shorter data goes through the dialogue as it is.
+//
+// An input of up to `corto` bytes is checked in full: the readers and the
+// dialogue, each with reads of 1 to 256 bytes as chosen and with the whole
+// input at once. A longer one, which costs far more, is checked once: by the
+// readers or by the dialogue, with its chosen reads or all at once, as the
+// first byte's two top bits say. Its chosen reads are 257 times longer:
+// reads of at most 256 bytes never fill a block, so on a long input they
+// would only repeat, slowly, what short inputs check.
+constexpr std::size_t corto = 4096;
+
 // NOLINTNEXTLINE(readability-identifier-naming): the name libFuzzer calls
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t n) {
     const std::size_t quanti = n == 0 ? 0 : dati[0] % 4 + 1U;
@@ -140,17 +151,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t n) {
         dialogo(testo, intero);
         return 0;
     }
-    std::vector<std::size_t> pezzi;
-    for (std::size_t i = 1; i <= quanti; ++i) {
-        pezzi.push_back(dati[i] + 1U);
-    }
     const std::uint8_t* const comandi = dati + 1 + quanti;
     const std::string testo =
         decodifica(comandi + passi, static_cast<std::size_t>(dati + n - comandi) - passi);
+    const bool lungo = testo.size() > corto;
+    std::vector<std::size_t> pezzi;
+    for (std::size_t i = 1; i <= quanti; ++i) {
+        pezzi.push_back((dati[i] + 1U) * (lungo ? 257U : 1U));
+    }
     static bool oltreUnBlocco = false;
     if (!oltreUnBlocco && testo.size() > std::size_t{1} << 16) {
         oltreUnBlocco = true;
         std::fprintf(stderr, "an input of %zu bytes, longer than one 64 KiB block\n", testo.size());
+    }
+    if (lungo) {
+        const auto& letture = (dati[0] & 0x80U) != 0 ? intero : pezzi;
+        if ((dati[0] & 0x40U) != 0) {
+            lettori(comandi, testo, letture);
+        } else {
+            dialogo(testo, letture);
+        }
+        return 0;
     }
     for (const auto& letture : {pezzi, intero}) {
         lettori(comandi, testo, letture);
