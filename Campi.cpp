@@ -4,9 +4,11 @@
 
 namespace {
 
-// The six whitespace bytes, tested as bytes: no locale can change them.
+// The six whitespace bytes, tested as bytes: no locale can change them. The
+// readers look for the end of input first; memchr would take `fine` as byte
+// 255, no whitespace either.
 constexpr char spazi[] = "\t\n\v\f\r ";
-bool spazio(int c) { return c != Ingresso::fine && std::memchr(spazi, c, sizeof spazi - 1) != nullptr; }
+bool spazio(int c) { return std::memchr(spazi, c, sizeof spazi - 1) != nullptr; }
 
 // A kilobyte of one byte. Long runs of spaces (blank input) and of zeros
 // (within a word) are skipped by comparing them with one of these: the

@@ -1,0 +1,19 @@
+#!/bin/sh
+# Line and branch coverage of the program's five sources over every test:
+# the copertura preset (GCC, Debug, --coverage), the test run with fresh
+# counts, then gcovr's report, exception edges left out. Fails below 100% of
+# lines, and on a branch not taken that tests/rami-non-presi.txt does not
+# list with its reason. Needs gcovr (Debian: apt-get install gcovr).
+set -eu
+cd "$(dirname "$0")/.."
+cmake --preset copertura
+cmake --build --preset copertura
+find build-copertura -name '*.gcda' -delete
+ctest --preset copertura
+# The Wine prefix there reaches the whole file system: not searched.
+set -- -r . build-copertura --filter '(Campi|Console|Tastiera)\.(cpp|h)$' \
+    --exclude-directories 'build-copertura/tests/windows' --exclude-throw-branches --exclude-unreachable-branches
+gcovr "$@" --fail-under-line 100
+gcovr "$@" --branches
+gcovr "$@" --json build-copertura/copertura.json
+python3 tests/rami.py build-copertura/copertura.json tests/rami-non-presi.txt .
