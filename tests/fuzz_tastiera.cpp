@@ -157,7 +157,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t n) {
     const bool lungo = testo.size() > corto;
     std::vector<std::size_t> pezzi;
     for (std::size_t i = 1; i <= quanti; ++i) {
-        pezzi.push_back((dati[i] + 1U) * (lungo ? 257U : 1U));
+        pezzi.push_back((dati[i] + std::size_t{1}) * (lungo ? std::size_t{257} : std::size_t{1}));
     }
     static bool oltreUnBlocco = false;
     if (!oltreUnBlocco && testo.size() > std::size_t{1} << 16) {
