@@ -11,10 +11,10 @@
 //   zero-scrittura=N          the Nth write writes nothing and returns 0,
 //                             leaving EINTR in errno as an earlier call may
 //   poll-fallisce=N           the Nth poll of standard input fails with EINVAL
-// Interrupted and "not now" calls are not counted. Every other write appends
-// "OFFSET LENGTH RESULT\n" to the file TASTIERA_GUASTI_REGISTRO: how many bytes
-// the program had written before it, how many it asked to write, and "fatta"
-// or, for the write made to fail or to return 0, "persa".
+// Interrupted and "not now" calls are not counted. Each write that is
+// counted appends "OFFSET LENGTH RESULT\n" to the file TASTIERA_GUASTI_REGISTRO:
+// how many bytes the program had written before it, how many it asked to
+// write, and "fatta", or "persa" for the write made to fail or to return 0.
 #include <dlfcn.h>
 #include <poll.h>
 #include <unistd.h>
