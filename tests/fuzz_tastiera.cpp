@@ -138,8 +138,14 @@ std::string decodifica(const std::uint8_t* p, std::size_t n) {
 // readers or by the dialogue, with its chosen reads or all at once, as the
 // first byte's two top bits say. Its chosen reads are 257 times longer:
 // reads of at most 256 bytes never fill a block, so on a long input they
-// would only repeat, slowly, what short inputs check.
+// would only repeat, slowly, what short inputs check. Replayed, a few
+// inputs, every one is checked in full, the same four ways as a short one.
 constexpr std::size_t corto = 4096;
+#ifdef TASTIERA_LIBFUZZER
+constexpr bool ogniModo = false;
+#else
+constexpr bool ogniModo = true;
+#endif
 
 // NOLINTNEXTLINE(readability-identifier-naming): the name libFuzzer calls
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t n) {
@@ -164,7 +170,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t n) {
         oltreUnBlocco = true;
         std::fprintf(stderr, "an input of %zu bytes, longer than one 64 KiB block\n", testo.size());
     }
-    if (lungo) {
+    if (lungo && !ogniModo) {
         const auto& letture = (dati[0] & 0x80U) != 0 ? intero : pezzi;
         if ((dati[0] & 0x40U) != 0) {
             lettori(comandi, testo, letture);
