@@ -1,3 +1,6 @@
+// The console's output buffer, and the system's console: standard input and
+// output through the platform's own calls (POSIX or Windows), the one place
+// where the program meets the platform.
 #include "Console.h"
 
 #ifdef _WIN32

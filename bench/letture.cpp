@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Campi.h"
+#include "Ingresso.h"
 #include "Memoria.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Campi.h"
+#include "Ingresso.h"
 
 // Hands out `dati` at most `pezzi[0]` bytes in the first read, `pezzi[1]` in
 // the second and so on, starting again after the last; takes back what it is

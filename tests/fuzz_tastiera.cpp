@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Campi.h"
+#include "Ingresso.h"
 #include "Memoria.h"
 #include "Modello.h"
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "Campi.h"
+#include "Ingresso.h"
 #include "Memoria.h"
 #include "Visibile.h"
 
