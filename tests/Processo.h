@@ -4,12 +4,14 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
@@ -58,12 +60,6 @@ inline int attendiFine(pid_t pid, std::chrono::seconds limite = std::chrono::sec
     return WIFEXITED(stato) ? WEXITSTATUS(stato) : uccisoDaSegnale;
 }
 
-// Runs `comando` as avvia() starts it and waits for it as attendiFine() does.
-inline int lancia(const std::string& comando, int ingresso, int uscita, int errori,
-                  std::chrono::seconds limite = std::chrono::seconds(30)) {
-    return attendiFine(avvia(comando, ingresso, uscita, errori), limite);
-}
-
 // Everything a file holds, read from its start whatever its offset.
 inline std::string contenutoDi(int fd) {
     std::string testo;
@@ -73,6 +69,35 @@ inline std::string contenutoDi(int fd) {
         testo.append(blocco, static_cast<std::size_t>(n));
     }
     return testo;
+}
+
+// Whether TASTIERA_WINDOWS=1 says that the command runs the Windows build.
+inline bool windows() {
+    const char* valore = std::getenv("TASTIERA_WINDOWS");
+    return valore != nullptr && std::string(valore) == "1";
+}
+
+// The program writes its title first and always exits 0. Under Wine, a run
+// that exited with another status and left no title in its output file was
+// never the program's: Wine failed to start it. That stops the test with
+// Wine's own words instead of a dialogue that looks wrong.
+inline void controllaAvvioWine(int stato, int uscita, int errori) {
+    struct stat file {};
+    if (!windows() || stato <= 0 || uscita < 0 || fstat(uscita, &file) != 0 || !S_ISREG(file.st_mode) ||
+        contenutoDi(uscita).find("Inserimento nuovo cliente") != std::string::npos) {
+        return;
+    }
+    std::string detto = errori >= 0 && fstat(errori, &file) == 0 && S_ISREG(file.st_mode) ? contenutoDi(errori) : "";
+    throw std::runtime_error("Wine did not start the program (exit status " + std::to_string(stato) +
+                             ", no output); Wine said: " + (detto.empty() ? "nothing" : detto));
+}
+
+// Runs `comando` as avvia() starts it and waits for it as attendiFine() does.
+inline int lancia(const std::string& comando, int ingresso, int uscita, int errori,
+                  std::chrono::seconds limite = std::chrono::seconds(30)) {
+    const int stato = attendiFine(avvia(comando, ingresso, uscita, errori), limite);
+    controllaAvvioWine(stato, uscita, errori);
+    return stato;
 }
 
 // A temporary file, removed when it goes.
