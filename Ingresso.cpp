@@ -7,40 +7,44 @@
 
 namespace {
 
-// A kilobyte of one byte. Long runs of spaces (blank input) and of zeros
-// (within a word) are skipped by comparing them with one of these: the
-// fastest scan the C library has, several times strspn's.
-struct Ripetuto {
-    char byte[1024];
-};
-constexpr Ripetuto ripetuto(char c) {
-    Ripetuto r{};
-    for (char& b : r.byte) {
-        b = c;
-    }
-    return r;
-}
-constexpr Ripetuto soloSpazi = ripetuto(' ');
-constexpr Ripetuto soloZeri = ripetuto('\0');
+// The block scans look at 64 bytes at a time with no way out inside a chunk:
+// plain loops that the compiler turns into vector code on every target, so
+// that their speed does not hang on the C library's string functions. They
+// stop between chunks, and the bytes after go one at a time.
+constexpr std::size_t pezzo = 256;
 
-// How far the run of `r`'s byte that starts at p[0] goes in whole kilobytes, within n bytes.
-std::size_t kilobyteUguali(const char* p, std::size_t n, const Ripetuto& r) {
-    std::size_t saltati = 0;
-    while (n - saltati >= sizeof r.byte && std::memcmp(p + saltati, r.byte, sizeof r.byte) == 0) {
-        saltati += sizeof r.byte;
+// How many bytes from p[0] on, within n, lie in whole chunks none of whose
+// bytes meets `ferma` (a lambda, so that it is inlined and vectorised).
+template <typename Condizione>
+std::size_t pezziSenza(const char* p, std::size_t n, Condizione ferma) {
+    std::size_t i = 0;
+    for (; n - i >= pezzo; i += pezzo) {
+        unsigned char fermati = 0;
+        for (std::size_t j = 0; j < pezzo; ++j) {
+            fermati |= static_cast<unsigned char>(ferma(static_cast<unsigned char>(p[i + j])));
+        }
+        if (fermati != 0) {
+            break;
+        }
     }
-    return saltati;
+    return i;
 }
+
+constexpr auto cr = [](unsigned char b) { return b == '\r'; };
+constexpr auto nonSpazio = [](unsigned char b) { return !spazio(b); };
+constexpr auto unoSpazio = [](unsigned char b) { return spazio(b); };
+// The cheapest test of all, one XOR a byte: blank input is mostly spaces.
+constexpr auto nonBlank = [](unsigned char b) { return b ^ ' '; };
 
 }  // namespace
 
 // Turns every CR LF in the block's first n bytes into LF, in place, and marks
 // each such LF in crTolto_; returns the new length.
 std::size_t Ingresso::unisciCrLf(std::size_t n) {
-    char* letto = static_cast<char*>(std::memchr(blocco_, '\r', n));
-    if (letto == nullptr) {
-        return n;
-    }
+    // Nothing moves before the first CR. Chunks of spaces alone hold none, and
+    // the blank skip need not look at them again.
+    spaziIniziali_ = pezziSenza(blocco_, n, nonBlank);
+    char* letto = blocco_ + spaziIniziali_ + pezziSenza(blocco_ + spaziIniziali_, n - spaziIniziali_, cr);
     char* const fine = blocco_ + n;
     char* scritto = letto;
     for (; letto < fine; ++letto) {
@@ -76,6 +80,7 @@ void Ingresso::lasciaBlocco() {
     presiPrima_ += posizione_;
     posizione_ = 0;
     caricati_ = 0;
+    spaziIniziali_ = 0;
     if (ciSonoCrTolti_) {
         std::memset(crTolto_, 0, sizeof crTolto_);
         ciSonoCrTolti_ = false;
@@ -100,14 +105,18 @@ bool Ingresso::riempi() {
             --caricati_;
         }
     }
-    blocco_[caricati_] = '\0';
     return caricati_ > 0;
 }
 
 int Ingresso::prendiSpazi() {
     while (guarda() != fine) {
-        posizione_ += kilobyteUguali(blocco_ + posizione_, caricati_ - posizione_, soloSpazi);
-        posizione_ += std::strspn(blocco_ + posizione_, spazi);
+        if (posizione_ < spaziIniziali_) {
+            posizione_ = spaziIniziali_;
+        }
+        posizione_ += pezziSenza(blocco_ + posizione_, caricati_ - posizione_, nonSpazio);
+        while (posizione_ < caricati_ && spazio(static_cast<unsigned char>(blocco_[posizione_]))) {
+            ++posizione_;
+        }
         if (posizione_ < caricati_) {
             return static_cast<unsigned char>(blocco_[posizione_]);
         }
@@ -117,14 +126,12 @@ int Ingresso::prendiSpazi() {
 
 int Ingresso::prendiParola() {
     while (guarda() != fine) {
-        posizione_ += std::strcspn(blocco_ + posizione_, spazi);
-        if (posizione_ < caricati_ && blocco_[posizione_] != '\0') {
-            return static_cast<unsigned char>(blocco_[posizione_]);
-        }
-        // 0 bytes that came with the input, not the one that ends the block
-        posizione_ += kilobyteUguali(blocco_ + posizione_, caricati_ - posizione_, soloZeri);
-        while (posizione_ < caricati_ && blocco_[posizione_] == '\0') {
+        posizione_ += pezziSenza(blocco_ + posizione_, caricati_ - posizione_, unoSpazio);
+        while (posizione_ < caricati_ && !spazio(static_cast<unsigned char>(blocco_[posizione_]))) {
             ++posizione_;
+        }
+        if (posizione_ < caricati_) {
+            return static_cast<unsigned char>(blocco_[posizione_]);
         }
     }
     return fine;

@@ -9,15 +9,13 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 #include "Console.h"
 
-// The six whitespace bytes, tested as bytes: no locale can change them.
-constexpr char spazi[] = "\t\n\v\f\r ";
-// The readers look for the end of input first; memchr would take `fine` as
-// byte 255, no whitespace either.
-inline bool spazio(int c) { return std::memchr(spazi, c, sizeof spazi - 1) != nullptr; }
+// Whitespace is exactly six bytes, tested as bytes, whatever the locale: tab,
+// newline, vertical tab, form feed, carriage return (9 to 13) and space.
+// `fine` is none of them.
+constexpr bool spazio(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 class Ingresso {
 public:
@@ -74,9 +72,11 @@ private:
     static constexpr std::size_t dimensione = 1 << 16;
 
     Console& console_;
-    char blocco_[dimensione + 1];                 // the bytes read, then a 0 that ends every scan
+    // The bytes read, on a cache line: the system copies into it faster.
+    alignas(64) char blocco_[dimensione];
     std::size_t posizione_ = 0;                   // the next byte to hand out
     std::size_t caricati_ = 0;                    // bytes in the block
+    std::size_t spaziIniziali_ = 0;               // how far the block starts with spaces alone
     std::uint64_t presiPrima_ = 0;                // taken from the blocks before this one
     unsigned char crTolto_[dimensione / 8] = {};  // a bit per LF in the block whose CR was joined to it
     bool ciSonoCrTolti_ = false;

@@ -149,6 +149,8 @@ const Caso casiParola[] = {
     // A full block ending in CR holds it back: the next read has one byte less room.
     {"BloccoPienoFinitoDaCr", x(65535) + "\r" + x(65536) + " y", "xxxx", "\r" + x(65536) + " y", false,
      false},
+    // Then the held CR comes alone, in a block of one byte, before the end.
+    {"SpaziFinoAUnCrInFondoAlBlocco", std::string(65535, ' ') + "\r", std::nullopt, "", true, true},
     {"CrSolitarioESpazio", "ab\rcd\n", "ab", "\rcd\n", false, false},
     {"CrFinaleSenzaLf", "ab\r", "ab", "\r", false, false},
     {"GiaFallito", "abc\n", std::nullopt, "abc\n", false, true, true},
