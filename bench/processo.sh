@@ -1,18 +1,22 @@
 #!/bin/sh
 # Whole-process figures, each measured against its yardstick in the same run:
-# tastiera reading 1 GiB of spaces next to cat reading the same file (best of
-# 5, elapsed milliseconds and peak memory), and whole scripted dialogues next
-# to starting /bin/true the same way (best of 5 rounds of 500 runs each), for
-# the static build and the packages' dynamically linked one side by side.
-# Usage: bench/processo.sh [static tastiera] [packaged tastiera]
-#   defaults: build/tastiera (preset default) and build-debian/tastiera, the
-#   program the packages ship (cmake --preset debian && cmake --build --preset debian)
+# reading 1 GiB of spaces next to cat reading the same file (best of 5,
+# elapsed milliseconds and peak memory), and whole scripted dialogues next to
+# starting /bin/true the same way (best of 5 rounds of 500 runs each), for
+# three builds side by side: the .tar.gz's program, static against musl; the
+# default build, static against glibc; and the packages' program, linked
+# against the shared glibc.
+# Usage: bench/processo.sh [archive tastiera] [static tastiera] [packaged tastiera]
+#   defaults: build-musl-amd64/tastiera (cmake --workflow --preset tgz),
+#   build/tastiera (preset default) and build-debian/tastiera
+#   (cmake --preset debian && cmake --build --preset debian)
 # Needs GNU time as /usr/bin/time (Debian: time) and 1 GiB free in $TMPDIR
 # for the file of spaces, which it removes when it ends.
 set -eu
 cd "$(dirname "$0")/.."
-statico=${1:-build/tastiera}
-pacchetti=${2:-build-debian/tastiera}
+archivio=${1:-build-musl-amd64/tastiera}
+statico=${2:-build/tastiera}
+pacchetti=${3:-build-debian/tastiera}
 dialogo=tests/dialoghi/tipico.in
 giri=500
 
@@ -60,10 +64,12 @@ a_turno() {
 
 rapporto() { echo "$1 $2" | awk '{ printf "%.2f", $1 / $2 }'; }
 
-set -- $(migliore cat) $(migliore "$statico")
-echo "1 GiB of spaces: cat $1 ms, $2 KiB peak; tastiera $3 ms, $4 KiB peak"
-echo "  tastiera / cat: $(rapporto "$3" "$1")"
+set -- $(migliore cat) $(migliore "$archivio") $(migliore "$statico") $(migliore "$pacchetti")
+echo "1 GiB of spaces, best of 5: cat $1 ms, $2 KiB peak; archive tastiera $3 ms, $4 KiB peak;"
+echo "  static tastiera $5 ms, $6 KiB peak; packaged tastiera $7 ms, $8 KiB peak"
+echo "  archive / cat: $(rapporto "$3" "$1")   static / cat: $(rapporto "$5" "$1")   packaged / cat: $(rapporto "$7" "$1")"
 
-set -- $(a_turno /bin/true "$statico" "$pacchetti")
-echo "$giri scripted dialogues, best of 5: /bin/true $1 ms, static tastiera $2 ms, packaged tastiera $3 ms"
-echo "  static / true: $(rapporto "$2" "$1")   packaged / true: $(rapporto "$3" "$1")"
+set -- $(a_turno /bin/true "$archivio" "$statico" "$pacchetti")
+echo "$giri scripted dialogues, best of 5: /bin/true $1 ms, archive tastiera $2 ms, static tastiera $3 ms,"
+echo "  packaged tastiera $4 ms"
+echo "  archive / true: $(rapporto "$2" "$1")   static / true: $(rapporto "$3" "$1")   packaged / true: $(rapporto "$4" "$1")"

@@ -1,7 +1,10 @@
 # For a statically linked program: a file beside the copyright that names the
 # libraries built into it, their versions and licences, and where their source
-# comes from. The versions are the target's own, read from its compiler; the
-# Debian packages and source packages, where dpkg knows the files.
+# comes from, with the notices their licences ask for. Against musl (the
+# .tar.gz archives): musl, whose licence asks that its notice travel with it,
+# and GCC's start files and support routines. Against glibc (the default
+# build): glibc and GCC's runtime libraries. The versions are the target's
+# own; the Debian packages and source packages, where dpkg knows the files.
 # Included by pacchetti.cmake, which sets `tripletta`, the target.
 
 # "  Built from: " the Debian package that holds `percorso`, with its source
@@ -17,6 +20,45 @@ function(pacchetto_debian percorso variabile)
                   OUTPUT_VARIABLE sorgente ERROR_QUIET)
   set(${variabile} "  Built from: Debian source package ${sorgente} (binary package ${pacchetto})\n" PARENT_SCOPE)
 endfunction()
+
+if(TASTIERA_MUSL_LIB)
+  # musl's own version and notice, from the package its files come from:
+  # Debian's musl-dev, installed or unpacked under TASTIERA_MUSL.
+  set(documenti ${TASTIERA_MUSL}/usr/share/doc/musl-dev)
+  execute_process(COMMAND gzip -dc ${documenti}/changelog.Debian.gz OUTPUT_VARIABLE cambiamenti
+                  COMMAND_ERROR_IS_FATAL ANY)
+  string(REGEX MATCH "^musl \\(([^)]+)\\)" _ "${cambiamenti}")
+  set(versioneDebian ${CMAKE_MATCH_1})
+  string(REGEX REPLACE "-[^-]*$" "" versioneMusl ${versioneDebian})
+  file(READ ${documenti}/copyright notaMusl)
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-libgcc-file-name OUTPUT_VARIABLE libgcc
+                  OUTPUT_STRIP_TRAILING_WHITESPACE)
+  file(REAL_PATH "${libgcc}" libgcc)
+  pacchetto_debian("${libgcc}" gccDa)
+  file(WRITE ${PROJECT_BINARY_DIR}/static-libraries
+"This build of ${PROJECT_NAME} ${PROJECT_VERSION} for ${tripletta_musl} is fully statically linked
+against musl, in place of the system's C library, so that it runs on any
+Linux of its architecture. Besides the program's own code (see copyright),
+bin/${PROJECT_NAME} contains parts of these, linked in when it was built:
+
+musl ${versioneMusl} (Debian's musl-dev ${versioneDebian})
+  Licence: MIT. Its copyright notice and licence, which must travel with
+  the program, are below, as Debian's musl package gives them.
+  Source: https://musl.libc.org/ ; for a Debian build, `apt-get source musl`.
+
+GCC's start files (crtbegin, crtend) and support routines (libgcc) of GCC ${CMAKE_CXX_COMPILER_VERSION}
+  Licence: GPL-3.0-or-later WITH GCC-exception-3.1. The GCC Runtime Library
+  Exception lets a program compiled by GCC carry them under the program's
+  own licence; they ask for no notice.
+${gccDa}  Source: https://gcc.gnu.org/ ; for a Debian build, `apt-get source`
+  of the source package named above.
+
+---- musl: copyright and licence ----
+
+${notaMusl}")
+  install(FILES ${PROJECT_BINARY_DIR}/static-libraries DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  return()
+endif()
 
 file(WRITE ${PROJECT_BINARY_DIR}/versione-glibc.cpp "#include <features.h>\n")
 execute_process(COMMAND ${CMAKE_CXX_COMPILER} -E -dM ${PROJECT_BINARY_DIR}/versione-glibc.cpp

@@ -1,5 +1,6 @@
 # What is installed beside the program, and the packages made of it with
-# CPack: a .deb and a .tar.gz on Linux, a .zip on Windows.
+# CPack: a .deb and an .rpm on Linux, a .tar.gz from a build against musl
+# (cmake/musl.cmake), a .zip on Windows.
 include(GNUInstallDirs)
 
 configure_file(tastiera.1.in tastiera.1 @ONLY)  # the version comes from the project
@@ -41,7 +42,12 @@ else()
   if(programmaStatico)
     include(${CMAKE_CURRENT_LIST_DIR}/librerie-statiche.cmake)
   endif()
-  set(CPACK_GENERATOR DEB TGZ RPM)
+  # The .deb and the .rpm link the system's C library, as their policies
+  # ask; the .tar.gz is for every other Linux, with musl inside.
+  set(CPACK_GENERATOR DEB RPM)
+  if(TASTIERA_MUSL_LIB)
+    set(CPACK_GENERATOR TGZ)
+  endif()
   # The target's architecture, which a cross build does not share with the
   # machine that builds it, in Debian's names (amd64, armhf, ...) and in the
   # compiler's (x86_64, arm, ...), which RPM uses; without dpkg-architecture,
@@ -67,6 +73,7 @@ endif()
 # Debian package of any tool that is missing.
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/controlla-strumenti.cmake)
 set(CPACK_TASTIERA_STATICO ${programmaStatico})
+set(CPACK_TASTIERA_MUSL ${TASTIERA_MUSL_LIB})
 set(CPACK_TASTIERA_MANUALE_DI_TESTO ${GROFF})
 
 set(CPACK_PACKAGE_NAME ${PROJECT_NAME})

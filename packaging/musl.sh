@@ -1,0 +1,67 @@
+#!/bin/sh
+# Makes ready what cmake/musl.cmake needs for each Debian architecture named
+# (the ten release architectures when none is): Debian's GNU compiler for it
+# and musl's headers and static library, musl-dev:ARCH, installed the Debian
+# way (dpkg --add-architecture ARCH, apt-get install). A Debian release with no
+# port for an architecture (Debian 12 and riscv64) has no musl-dev for it:
+# then the release's own musl source package, fetched with apt-get source and
+# checked by apt as any package is, is cross-built for it by its own rules
+# and unpacked into build-musl/ARCH, where the toolchain file looks (dpkg will
+# not install it beside the others, whose gzipped changelogs differ in their
+# time stamps). Run as root.
+# Usage: packaging/musl.sh [ARCH...]
+set -eu
+cd "$(dirname "$0")/.."
+[ $# -gt 0 ] || set -- amd64 arm64 armel armhf i386 mips64el mipsel ppc64el riscv64 s390x
+
+installa() {
+    da_installare=""
+    for pacchetto in "$@"; do
+        dpkg -s "$pacchetto" > /dev/null 2>&1 || da_installare="$da_installare $pacchetto"
+    done
+    if [ -n "$da_installare" ]; then
+        # shellcheck disable=SC2086 # one word per package
+        DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $da_installare
+    fi
+}
+
+command -v dpkg-architecture > /dev/null || { apt-get update && installa dpkg-dev; }
+compilatori=""
+for arch in "$@"; do
+    if [ "$arch" = amd64 ]; then
+        compilatori="$compilatori g++"
+    else
+        compilatori="$compilatori g++-$(dpkg-architecture -a"$arch" -qDEB_HOST_GNU_TYPE | tr _ -)"
+    fi
+    if [ "$arch" != "$(dpkg --print-architecture)" ] && ! dpkg --print-foreign-architectures | grep -qx "$arch"; then
+        dpkg --add-architecture "$arch"
+    fi
+done
+apt-get update
+# shellcheck disable=SC2086 # one word per package
+installa $compilatori
+
+for arch in "$@"; do
+    if apt-cache policy "musl-dev:$arch" | grep -q 'Candidate: [0-9]'; then
+        installa "musl-dev:$arch"
+        continue
+    fi
+    ls build-musl/"$arch"/usr/lib/*/libc.a > /dev/null 2>&1 && continue
+    echo "packaging/musl.sh: no musl-dev:$arch in this release: built from its source into build-musl/$arch"
+    installa debhelper
+    apt=$PWD/build-musl/apt
+    rm -rf "$apt"
+    mkdir -p "$apt/lists/partial" "$apt/archives/partial" "$apt/sorgente"
+    . /etc/os-release
+    echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/debian $VERSION_CODENAME main" \
+        > "$apt/sources.list"
+    opzioni="-o Dir::Etc::SourceList=$apt/sources.list -o Dir::Etc::SourceParts=/dev/null
+        -o Dir::State::Lists=$apt/lists -o Dir::Cache=$apt -o APT::Sandbox::User=root"
+    # shellcheck disable=SC2086 # one word per option
+    apt-get $opzioni update
+    # shellcheck disable=SC2086
+    (cd "$apt/sorgente" && apt-get $opzioni source musl &&
+        cd musl-*/ && DEB_BUILD_OPTIONS="nocheck parallel=$(nproc)" dpkg-buildpackage -a"$arch" -B -d -uc -us)
+    rm -rf "build-musl/$arch"
+    dpkg-deb -x "$apt"/sorgente/musl-dev_*_"$arch".deb "build-musl/$arch"
+done
