@@ -33,6 +33,24 @@ std::size_t pezziSenza(const char* p, std::size_t n, Condizione ferma) {
 constexpr auto cr = [](unsigned char b) { return b == '\r'; };
 constexpr auto nonSpazio = [](unsigned char b) { return !spazio(b); };
 constexpr auto unoSpazio = [](unsigned char b) { return spazio(b); };
+
+// The same as pezziSenza(p, n, unoSpazio), for the rest of a long word, which
+// is mostly bytes above the space: one comparison a byte tells a chunk of
+// them, and only a chunk with a lower byte gets the full test.
+std::size_t pezziDiParola(const char* p, std::size_t n) {
+    std::size_t i = 0;
+    for (; n - i >= pezzo; i += pezzo) {
+        unsigned char minimo = 0xff;
+        for (std::size_t j = 0; j < pezzo; ++j) {
+            const auto b = static_cast<unsigned char>(p[i + j]);
+            minimo = b < minimo ? b : minimo;
+        }
+        if (minimo <= ' ' && pezziSenza(p + i, pezzo, unoSpazio) == 0) {
+            break;
+        }
+    }
+    return i;
+}
 // The cheapest test of all, one XOR a byte: blank input is mostly spaces.
 constexpr auto nonBlank = [](unsigned char b) { return b ^ ' '; };
 
@@ -126,7 +144,7 @@ int Ingresso::prendiSpazi() {
 
 int Ingresso::prendiParola() {
     while (guarda() != fine) {
-        posizione_ += pezziSenza(blocco_ + posizione_, caricati_ - posizione_, unoSpazio);
+        posizione_ += pezziDiParola(blocco_ + posizione_, caricati_ - posizione_);
         while (posizione_ < caricati_ && !spazio(static_cast<unsigned char>(blocco_[posizione_]))) {
             ++posizione_;
         }
