@@ -100,7 +100,7 @@ void dialogo(const std::string& testo, std::vector<std::size_t> pezzi) {
 // Long inputs from short fuzz data: `0xFE k h l` stands for the last k bytes
 // decoded so far (all of them, if fewer) repeated h * 256 + l more times, and
 // `0xFE 0` for the byte 0xFE itself. A few bytes then reach past the
-// readers' kilobyte skips and past the 64 KiB block, with varied content.
+// readers' chunked skips and past the 64 KiB block, with varied content.
 // Well past one block edge, and no further: the model walks every byte, so
 // the longest inputs set the fuzzer's speed.
 constexpr std::size_t massimo = 100 << 10;

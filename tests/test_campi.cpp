@@ -215,7 +215,7 @@ INSTANTIATE_TEST_SUITE_P(Casi, AttendiInvio, ::testing::ValuesIn(casiInvio), nom
 // bytes are skipped before a word and end it, every other byte is part of it.
 // The byte comes both before the word and in the part of an over-long word
 // that is dropped, once and in a run of two kilobytes, which the readers skip
-// a kilobyte at a time.
+// a chunk at a time.
 TEST(Spazi, SoloISeiByteDiSpazio) {
     const std::vector<int> spazi = {'\t', '\n', '\v', '\f', '\r', ' '};
     for (const std::size_t lunghezza : {std::size_t{1}, std::size_t{2048}}) {
