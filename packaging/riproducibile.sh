@@ -1,0 +1,45 @@
+#!/bin/sh
+# Makes the release of the checked-out commit twice, as two strangers would,
+# and compares the two file by file: each in a fresh clone, the second at
+# another depth of folders, at least a minute later, under umask 002, another
+# time zone and locale, on two CPUs and, when this runs as root, as the user
+# nobody. Any difference fails, shown by diffoscope (Debian:
+# diffoscope-minimal). Needs what packaging/rilascio.sh needs, and root for
+# packaging/musl.sh once per clone.
+# Usage: packaging/riproducibile.sh [FOLDER]   (default: a new temporary one)
+set -eu
+cd "$(dirname "$0")/.."
+cartella=${1:-$(mktemp -d)}
+uno=$cartella/uno
+due=$cartella/a/b/c/due
+for copia in "$uno" "$due"; do
+    git clone -q --no-local . "$copia"
+    git -C "$copia" checkout -q "$(git rev-parse HEAD)"
+    "$copia/packaging/musl.sh" > "$copia.musl.txt" 2>&1 || { cat "$copia.musl.txt"; exit 1; }
+done
+
+inizio=$(date +%s)
+"$uno/packaging/rilascio.sh" > "$uno.rilascio.txt" 2>&1 || { cat "$uno.rilascio.txt"; exit 1; }
+sleep $((60 - ($(date +%s) - inizio) > 0 ? 60 - ($(date +%s) - inizio) : 0))
+altro=""
+if [ "$(id -u)" -eq 0 ]; then
+    chown -R nobody:nogroup "$due"
+    altro="setpriv --reuid=nobody --regid=nogroup --clear-groups env HOME=$due"
+fi
+# shellcheck disable=SC2086 # the command that runs as another user, word by word
+(umask 002 && TZ=Asia/Tokyo LC_ALL=C.UTF-8 taskset -c 0,1 $altro "$due/packaging/rilascio.sh") \
+    > "$due.rilascio.txt" 2>&1 || { cat "$due.rilascio.txt"; exit 1; }
+
+echo "first release, $uno:"
+cat "$uno/rilascio/SHA256SUMS"
+echo "second release, $due:"
+cat "$due/rilascio/SHA256SUMS"
+if ! cmp -s "$uno/rilascio/SHA256SUMS" "$due/rilascio/SHA256SUMS"; then
+    for file in "$uno"/rilascio/tastiera*; do
+        nome=$(basename "$file")
+        cmp -s "$file" "$due/rilascio/$nome" || diffoscope --text - "$file" "$due/rilascio/$nome" || true
+    done
+    echo "packaging/riproducibile.sh: the two releases differ" >&2
+    exit 1
+fi
+echo "packaging/riproducibile.sh: the two releases are identical"
