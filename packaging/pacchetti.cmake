@@ -69,9 +69,12 @@ else()
   set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/prepara-pacchetto.cmake)
   set(CPACK_TASTIERA_STRIP ${CMAKE_STRIP})
 endif()
-# Before each package: refuses what must not be shipped, and names the
-# Debian package of any tool that is missing.
+# Before each package: refuses what must not be shipped, names the Debian
+# package of any tool that is missing, and sets the time packages record;
+# after it, the archives written again in a fixed form.
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/controlla-strumenti.cmake)
+set(CPACK_TASTIERA_SORGENTI ${PROJECT_SOURCE_DIR})
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/fissa-pacchetto.cmake)
 set(CPACK_TASTIERA_STATICO ${programmaStatico})
 set(CPACK_TASTIERA_MUSL ${TASTIERA_MUSL_LIB})
 set(CPACK_TASTIERA_MANUALE_DI_TESTO ${GROFF})

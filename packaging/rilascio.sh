@@ -1,10 +1,12 @@
 #!/bin/sh
 # A release into rilascio/: the .deb and the .rpm, which link the system's C
-# library; a .tar.gz for each Debian release architecture, its program fully
-# static against musl; the Windows .zip; the source tarball of exactly the
-# committed sources; and SHA256SUMS of them all.
-# Needs what the debian, rpm and mingw presets need, git, and for the
-# archives what packaging/musl.sh installs.
+# library, and the source package the .rpm names; a .tar.gz for each Debian
+# release architecture, its program fully static against musl; the Windows
+# .zip; the source tarball of exactly the committed sources; and SHA256SUMS
+# of them all. The same commit gives the same bytes, wherever and whenever
+# it is made (packaging/riproducibile.sh checks).
+# Needs what the debian, rpm and mingw presets need, git, fakeroot, and for
+# the archives what packaging/musl.sh installs.
 set -eu
 cd "$(dirname "$0")/.."
 if [ -n "$(git status --porcelain)" ]; then
@@ -12,6 +14,9 @@ if [ -n "$(git status --porcelain)" ]; then
     exit 1
 fi
 versione=$(sed -n 's/^project(tastiera VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt)
+# One time for every file: the commit's, whenever and wherever this runs.
+SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
+export SOURCE_DATE_EPOCH
 architetture="amd64 arm64 armel armhf i386 mips64el mipsel ppc64el riscv64 s390x"
 rm -rf rilascio
 mkdir rilascio
@@ -24,7 +29,20 @@ for arch in $architetture; do
     cp "build-musl-$arch/tastiera-$versione-Linux-$arch.tar.gz" rilascio/
 done
 cmake --workflow --preset mingw
-git archive --format=tar.gz --prefix="tastiera-$versione/" -o "rilascio/tastiera-$versione.tar.gz" HEAD
+git -c tar.umask=0022 archive --format=tar.gz --prefix="tastiera-$versione/" -o "rilascio/tastiera-$versione.tar.gz" HEAD
+# The source package the .rpm names: the source tarball and the spec. It
+# records their modes, times and owners, and paths that rpmbuild expands in
+# the spec: those are the same for every builder, a folder named by the
+# version alone, owners root by fakeroot.
+srpm=/tmp/tastiera-$versione-srpm
+rm -rf "$srpm"
+mkdir "$srpm"
+cp "rilascio/tastiera-$versione.tar.gz" build-debian/tastiera.spec "$srpm/"
+chmod 644 "$srpm"/*
+touch -d "@$SOURCE_DATE_EPOCH" "$srpm"/*
+fakeroot rpmbuild -bs --define "_topdir $srpm" --define "_sourcedir $srpm" --define "_srcrpmdir $PWD/rilascio" \
+    --define "_buildhost reproducible" --define "use_source_date_epoch_as_buildtime 1" "$srpm/tastiera.spec"
+rm -rf "$srpm"
 cp build-debian/tastiera_"$versione"_*.deb build-debian/tastiera-"$versione"-1.*.rpm \
     build-mingw/tastiera-"$versione"-win64.zip rilascio/
 (cd rilascio && sha256sum tastiera* > SHA256SUMS)

@@ -9,12 +9,13 @@
 # Usage: packaging/riproducibile.sh [FOLDER]   (default: a new temporary one)
 set -eu
 cd "$(dirname "$0")/.."
+commit=$(git rev-parse HEAD)
 cartella=${1:-$(mktemp -d)}
 uno=$cartella/uno
 due=$cartella/a/b/c/due
 for copia in "$uno" "$due"; do
     git clone -q --no-local . "$copia"
-    git -C "$copia" checkout -q "$(git rev-parse HEAD)"
+    git -C "$copia" checkout -q "$commit"
     "$copia/packaging/musl.sh" > "$copia.musl.txt" 2>&1 || { cat "$copia.musl.txt"; exit 1; }
 done
 

@@ -1,16 +1,27 @@
 # The RPM, for Fedora, openSUSE and the like: the same program and files as
 # the .deb, its dependencies found by rpmbuild, its changelog made from the
-# Debian one so that the two cannot differ. Included by pacchetti.cmake,
-# after the settings that every package shares.
+# Debian one so that the two cannot differ; and the spec of the source
+# package it names. Included by pacchetti.cmake, after the settings that
+# every package shares.
 set(CPACK_RPM_FILE_NAME RPM-DEFAULT)
 set(CPACK_RPM_PACKAGE_RELEASE 1)
 set(CPACK_RPM_PACKAGE_ARCHITECTURE ${processore})
 set(CPACK_RPM_PACKAGE_LICENSE MIT)
-set(CPACK_RPM_PACKAGE_GROUP "Applications/Productivity")
 set(CPACK_RPM_PACKAGE_SUMMARY "Enter one new customer at the console")
 set(CPACK_RPM_PACKAGE_AUTOREQPROV ON)
 set(CPACK_RPM_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
-set(CPACK_RPM_SPEC_MORE_DEFINE "%define packager ${CPACK_PACKAGE_CONTACT}")
+# Installed where it says, as distributions' packages are; the copyright
+# marked as the licence, which lands even where documents are left out.
+set(CPACK_PACKAGE_RELOCATABLE OFF)
+set(CPACK_RPM_PACKAGE_RELOCATABLE OFF)
+set(CPACK_RPM_USER_FILELIST "%license /usr/${CMAKE_INSTALL_DOCDIR}/copyright")
+# CPack's spec but for the obsolete Group tag.
+set(CPACK_RPM_USER_BINARY_SPECFILE ${CMAKE_CURRENT_LIST_DIR}/rpm.spec.in)
+# The same bytes from every build of one commit: times from SOURCE_DATE_EPOCH
+# (packaging/rilascio.sh sets it), no name of the machine that built it.
+string(JOIN "\n" CPACK_RPM_SPEC_MORE_DEFINE "%define packager ${CPACK_PACKAGE_CONTACT}"
+       "%define _buildhost reproducible" "%define use_source_date_epoch_as_buildtime 1"
+       "%define clamp_mtime_to_source_date_epoch 1")
 # The system's own folders, which no package of an application owns.
 set(CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION /usr/share/man /usr/share/man/man1)
 # No URL: the project has no public home to name.
@@ -35,3 +46,6 @@ foreach(riga IN LISTS righe)
 endforeach()
 file(WRITE ${PROJECT_BINARY_DIR}/changelog.rpm "${voci}")
 set(CPACK_RPM_CHANGELOG_FILE ${PROJECT_BINARY_DIR}/changelog.rpm)
+# The source package's spec, with the same changelog.
+string(STRIP "${voci}" changelogRpm)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/tastiera.spec.in ${PROJECT_BINARY_DIR}/tastiera.spec @ONLY)

@@ -1,0 +1,31 @@
+# Run by CPack after each package is made: what CPack writes as the build
+# machine leaves it (owners, modes from the umask, order of entries, zip's
+# extra fields) is written again in one fixed form, so that every build of
+# one commit gives the same bytes. Times are the commit's, SOURCE_DATE_EPOCH,
+# which controlla-strumenti.cmake sets. The .rpm needs nothing here: rpmbuild
+# sorts its entries and owns them by root, and the spec's macros fix its
+# times and build host.
+foreach(pacchetto IN LISTS CPACK_PACKAGE_FILES)
+  if(pacchetto MATCHES "\\.tar\\.gz$")
+    # Unpacked as it is, packed again in name order, owned by root, with
+    # gzip told to record no name and no time.
+    set(cartella ${pacchetto}.d)
+    file(REMOVE_RECURSE ${cartella})
+    file(MAKE_DIRECTORY ${cartella})
+    execute_process(COMMAND tar -xpzf ${pacchetto} -C ${cartella} COMMAND_ERROR_IS_FATAL ANY)
+    file(GLOB cima RELATIVE ${cartella} ${cartella}/*)
+    execute_process(COMMAND tar --sort=name --owner=0 --group=0 --numeric-owner --mode=go-w
+                            --mtime=@$ENV{SOURCE_DATE_EPOCH} --format=gnu -cf - -C ${cartella} ${cima}
+                    COMMAND gzip -9n OUTPUT_FILE ${pacchetto} COMMAND_ERROR_IS_FATAL ANY)
+    file(REMOVE_RECURSE ${cartella})
+  elseif(pacchetto MATCHES "\\.deb$")
+    # CPack sorts the .deb's entries and owns them by root; its three members
+    # take their modes from the umask, made 644 here.
+    execute_process(COMMAND strip-nondeterminism --normalizers=+ar --type ar --timestamp $ENV{SOURCE_DATE_EPOCH} ${pacchetto}
+                    COMMAND_ERROR_IS_FATAL ANY)
+  elseif(pacchetto MATCHES "\\.zip$")
+    # Entries in name order, times the commit's, no owner in the extra fields.
+    execute_process(COMMAND strip-nondeterminism --type zip --timestamp $ENV{SOURCE_DATE_EPOCH} ${pacchetto}
+                    COMMAND_ERROR_IS_FATAL ANY)
+  endif()
+endforeach()
