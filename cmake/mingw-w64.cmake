@@ -1,4 +1,8 @@
 # Cross-compiling for 64-bit Windows with MinGW-w64 (Debian: g++-mingw-w64-x86-64).
+find_program(MINGW_CXX x86_64-w64-mingw32-g++)
+if(NOT MINGW_CXX)
+  message(FATAL_ERROR "The Windows build needs x86_64-w64-mingw32-g++: apt-get install g++-mingw-w64-x86-64")
+endif()
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc)

@@ -9,6 +9,7 @@
 # the archives what packaging/musl.sh installs.
 set -eu
 cd "$(dirname "$0")/.."
+command -v fakeroot > /dev/null || { echo "packaging/rilascio.sh needs fakeroot: apt-get install fakeroot" >&2; exit 1; }
 if [ -n "$(git status --porcelain)" ]; then
     echo "packaging/rilascio.sh: commit first; a release is made of committed sources only" >&2
     exit 1

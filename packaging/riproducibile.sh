@@ -9,6 +9,10 @@
 # Usage: packaging/riproducibile.sh [FOLDER]   (default: a new temporary one)
 set -eu
 cd "$(dirname "$0")/.."
+command -v diffoscope > /dev/null || {
+    echo "packaging/riproducibile.sh needs diffoscope: apt-get install diffoscope-minimal" >&2
+    exit 1
+}
 commit=$(git rev-parse HEAD)
 cartella=${1:-$(mktemp -d)}
 uno=$cartella/uno

@@ -6,6 +6,7 @@
 # list with its reason. Needs gcovr (Debian: apt-get install gcovr).
 set -eu
 cd "$(dirname "$0")/.."
+command -v gcovr > /dev/null || { echo "tests/copertura.sh needs gcovr: apt-get install gcovr" >&2; exit 1; }
 cmake --preset copertura
 cmake --build --preset copertura
 find build-copertura -name '*.gcda' -delete
