@@ -1,11 +1,14 @@
-// The examples of the README and of the manual page, run: each one is a
-// command and the exact output that the document says it prints, or a run at
-// the console, and a test fails when the program prints anything else, so a
-// document cannot drift from the program.
+// The examples of the README, of the developers' guide and of the manual
+// page, run: each one is a command and the exact output that the document
+// says it prints, or a run at the console, and a test fails when the program
+// prints anything else, so a document cannot drift from the program.
 //
 // What counts as an example:
-// - README.md: every fenced block marked `console`;
-// - tastiera.1.in: every .EX/.EE block.
+// - README.md and HACKING.md: every fenced block marked `console`;
+// - tastiera.1.in: every .EX/.EE block. It must read the same when groff
+//   renders it for an ASCII terminal, as man does in an ASCII locale, so
+//   that what a reader copies from the page is what was run: an example
+//   holds no letter outside ASCII (it writes such bytes the shell's way).
 // A block that starts with the program's title is a run at the console: it
 // runs on a pseudo-terminal and its text is the transcript, what the program
 // wrote and what the terminal echoed. A line of it that starts with a prompt
@@ -20,9 +23,9 @@
 // standard error joined to the output. A block with no command is text.
 //
 // The shell examples and the runs at the console use TASTIERA_COMANDO as the
-// end-to-end table does. The cmd examples run with TASTIERA_WINDOWS=1, when
-// TASTIERA_COMANDO is `wine PROGRAM.exe`, and are skipped, saying so,
-// otherwise; the others are skipped then.
+// end-to-end table does. The cmd examples are the ones that run when
+// TASTIERA_WINDOWS=1 and TASTIERA_COMANDO is `wine PROGRAM.exe` (ctest's
+// documenti_windows, where Wine and MinGW-w64 are), and the only ones then.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
@@ -95,9 +98,10 @@ std::vector<std::string> righeDi(const std::string& testo) {
     return righe;
 }
 
-std::vector<Esempio> esempiDelReadme() {
+// The `console` blocks of a Markdown document, `nome` naming it.
+std::vector<Esempio> esempiDiMarkdown(const char* percorso, const std::string& nome) {
     std::vector<Esempio> esempi;
-    const std::vector<std::string> righe = righeDi(leggiFile(README));
+    const std::vector<std::string> righe = righeDi(leggiFile(percorso));
     for (std::size_t i = 0; i < righe.size(); ++i) {
         if (righe[i] == "```console") {
             const std::size_t inizio = i + 1;
@@ -105,7 +109,7 @@ std::vector<Esempio> esempiDelReadme() {
             while (++i < righe.size() && righe[i] != "```") {
                 blocco.push_back(righe[i]);
             }
-            aggiungi(esempi, "README.md:" + std::to_string(inizio), blocco);
+            aggiungi(esempi, nome + ":" + std::to_string(inizio), blocco);
         }
     }
     return esempi;
@@ -116,9 +120,10 @@ std::vector<Esempio> esempiDelReadme() {
 // it is written.
 std::string testoRoff(const std::string& riga, std::string& errore) {
     static const std::pair<const char*, const char*> sostituzioni[] = {
-        {"\\-", "-"},          {"\\e", "\\"},         {"\\(aq", "'"},
-        {"\\&", ""},           {"\\(`e", "\xc3\xa8"}, {"\\(`a", "\xc3\xa0"},
-        {"\\(`i", "\xc3\xac"}, {"\\(`o", "\xc3\xb2"}, {"\\(`u", "\xc3\xb9"},
+        {"\\-", "-"},
+        {"\\e", "\\"},
+        {"\\(aq", "'"},
+        {"\\&", ""},
     };
     std::string testo;
     for (std::size_t i = 0; i < riga.size();) {
@@ -143,16 +148,59 @@ std::string testoRoff(const std::string& riga, std::string& errore) {
     return testo;
 }
 
+// The lines of an example block as groff renders them for an ASCII terminal
+// in the C locale, as man shows the page where the locale is not UTF-8; the
+// terminal's rendering drops the blanks at the end of a line.
+std::vector<std::string> comeInAscii(const std::vector<std::string>& sorgente) {
+    const std::string inizio = "tastiera-inizio-esempio";
+    const std::string fine = "tastiera-fine-esempio";
+    std::string pagina = ".TH ESEMPIO 1\n.EX\n" + inizio + "\n";
+    for (const std::string& riga : sorgente) {
+        pagina += riga + "\n";
+    }
+    pagina += fine + "\n.EE\n";
+    FileTemporaneo in(pagina);
+    FileTemporaneo out;
+    FileTemporaneo err;
+    lancia("LC_ALL=C exec '" GROFF "' -man -T ascii -P -cbou", in.fd(), out.fd(), err.fd());
+    std::vector<std::string> righe;
+    bool dentro = false;
+    for (const std::string& riga : righeDi(out.contenuto())) {
+        if (riga == fine) {
+            break;
+        }
+        if (dentro) {
+            righe.push_back(riga);
+        }
+        dentro = dentro || riga == inizio;
+    }
+    return righe;
+}
+
+std::string senzaBlankFinali(std::string riga) {
+    riga.erase(riga.find_last_not_of(' ') + 1);
+    return riga;
+}
+
 std::vector<Esempio> esempiDelManuale() {
     std::vector<Esempio> esempi;
     const std::vector<std::string> righe = righeDi(leggiFile(MANUALE));
     for (std::size_t i = 0; i < righe.size(); ++i) {
         if (righe[i] == ".EX") {
             const std::size_t inizio = i + 1;
+            std::vector<std::string> sorgente;
             std::vector<std::string> blocco;
             std::string errore;
             while (++i < righe.size() && righe[i] != ".EE") {
+                sorgente.push_back(righe[i]);
                 blocco.push_back(testoRoff(righe[i], errore));
+            }
+            const std::vector<std::string> ascii = comeInAscii(sorgente);
+            for (std::size_t r = 0; errore.empty() && r < blocco.size(); ++r) {
+                if (r >= ascii.size() || ascii[r] != senzaBlankFinali(blocco[r])) {
+                    errore = "line " + std::to_string(r + 1) + " reads otherwise in an ASCII rendering: " +
+                             (r < ascii.size() ? ascii[r] : "(missing)");
+                }
             }
             const std::string dove = "tastiera.1.in:" + std::to_string(inizio);
             if (!errore.empty()) {
@@ -165,10 +213,16 @@ std::vector<Esempio> esempiDelManuale() {
     return esempi;
 }
 
+// The examples this run plays: the cmd ones under Wine, the others otherwise.
 std::vector<Esempio> tuttiGliEsempi() {
-    std::vector<Esempio> esempi = esempiDelReadme();
-    for (Esempio& e : esempiDelManuale()) {
-        esempi.push_back(std::move(e));
+    std::vector<Esempio> esempi;
+    for (auto gruppo : {esempiDiMarkdown(README, "README.md"), esempiDiMarkdown(HACKING, "HACKING.md"),
+                        esempiDelManuale()}) {
+        for (Esempio& e : gruppo) {
+            if (e.windows == windows()) {
+                esempi.push_back(std::move(e));
+            }
+        }
     }
     return esempi;
 }
@@ -312,15 +366,8 @@ class Documento : public ::testing::TestWithParam<Esempio> {};
 TEST_P(Documento, EsempioEseguito) {
     const Esempio& esempio = GetParam();
     const std::string exe = programmaWindows();
-    if (esempio.windows && !windows()) {
-        GTEST_SKIP() << "a Windows example: it runs with TASTIERA_WINDOWS=1 and TASTIERA_COMANDO='wine "
-                        "tastiera.exe' (ctest's documenti_windows, where wine and MinGW-w64 are)";
-    }
     if (esempio.windows) {
         ASSERT_FALSE(exe.empty()) << "TASTIERA_WINDOWS=1, and TASTIERA_COMANDO is not wine PROGRAM.exe";
-    }
-    if (!esempio.windows && windows()) {
-        GTEST_SKIP() << "not a Windows example, and TASTIERA_WINDOWS=1 runs the Windows ones";
     }
     Cartella cartella;
     if (esempio.windows) {
@@ -353,7 +400,7 @@ INSTANTIATE_TEST_SUITE_P(Esempi, Documento, ::testing::ValuesIn(tuttiGliEsempi()
 
 // A document whose examples the reader above no longer finds would pass unseen.
 TEST(Documenti, OgniDocumentoHaEsempi) {
-    EXPECT_FALSE(esempiDelReadme().empty());
+    EXPECT_FALSE(esempiDiMarkdown(README, "README.md").empty());
     EXPECT_FALSE(esempiDelManuale().empty());
 }
 
