@@ -87,7 +87,8 @@ inline void controllaAvvioWine(int stato, int uscita, int errori) {
         contenutoDi(uscita).find("Inserimento nuovo cliente") != std::string::npos) {
         return;
     }
-    std::string detto = errori >= 0 && fstat(errori, &file) == 0 && S_ISREG(file.st_mode) ? contenutoDi(errori) : "";
+    std::string detto =
+        errori >= 0 && fstat(errori, &file) == 0 && S_ISREG(file.st_mode) ? contenutoDi(errori) : "";
     throw std::runtime_error("Wine did not start the program (exit status " + std::to_string(stato) +
                              ", no output); Wine said: " + (detto.empty() ? "nothing" : detto));
 }
