@@ -6,7 +6,8 @@
 # nobody. Any difference fails, shown by diffoscope (Debian:
 # diffoscope-minimal). Needs what packaging/rilascio.sh needs, and root for
 # packaging/musl.sh once per clone.
-# Usage: packaging/riproducibile.sh [FOLDER]   (default: a new temporary one)
+# Usage: packaging/riproducibile.sh [FOLDER]   (default: a new temporary one;
+#   a FOLDER given must be one that the user nobody can reach)
 set -eu
 cd "$(dirname "$0")/.."
 command -v diffoscope > /dev/null || {
@@ -14,7 +15,12 @@ command -v diffoscope > /dev/null || {
     exit 1
 }
 commit=$(git rev-parse HEAD)
-cartella=${1:-$(mktemp -d)}
+if [ $# -gt 0 ]; then
+    cartella=$1
+else
+    cartella=$(mktemp -d)
+    chmod 755 "$cartella"  # the second release's user must reach it
+fi
 uno=$cartella/uno
 due=$cartella/a/b/c/due
 for copia in "$uno" "$due"; do
