@@ -66,9 +66,9 @@ foreach(cartella IN LISTS intestazioniCxx ITEMS ${TASTIERA_MUSL}/usr/include/${t
   string(APPEND flag " -isystem ${cartella}")
 endforeach()
 set(lib ${TASTIERA_MUSL_LIB})
-configure_file(${CMAKE_CURRENT_LIST_DIR}/musl.specs.in ${CMAKE_BINARY_DIR}/musl.specs @ONLY)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/musl-gcc.in ${CMAKE_BINARY_DIR}/musl-gcc @ONLY)
 
 # Linked static by default; the project asks for a static PIE where it links.
-set(CMAKE_CXX_FLAGS_INIT "${flag} -specs=${CMAKE_BINARY_DIR}/musl.specs")
+set(CMAKE_CXX_FLAGS_INIT "${flag} -specs=${CMAKE_BINARY_DIR}/musl-gcc")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)

@@ -31,18 +31,18 @@ for arch in $architetture; do
 done
 cmake --workflow --preset mingw
 git -c tar.umask=0022 archive --format=tar.gz --prefix="tastiera-$versione/" -o "rilascio/tastiera-$versione.tar.gz" HEAD
-# The source package the .rpm names: the source tarball and the spec. It
+# The source package the .rpm names: the source tarball and its recipe. It
 # records their modes, times and owners, and paths that rpmbuild expands in
-# the spec: those are the same for every builder, a folder named by the
+# the recipe: those are the same for every builder, a folder named by the
 # version alone, owners root by fakeroot.
 srpm=/tmp/tastiera-$versione-srpm
 rm -rf "$srpm"
 mkdir "$srpm"
-cp "rilascio/tastiera-$versione.tar.gz" build-debian/tastiera.spec "$srpm/"
+cp "rilascio/tastiera-$versione.tar.gz" build-debian/tastiera-rpm "$srpm/"
 chmod 644 "$srpm"/*
 touch -d "@$SOURCE_DATE_EPOCH" "$srpm"/*
 fakeroot rpmbuild -bs --define "_topdir $srpm" --define "_sourcedir $srpm" --define "_srcrpmdir $PWD/rilascio" \
-    --define "_buildhost reproducible" --define "use_source_date_epoch_as_buildtime 1" "$srpm/tastiera.spec"
+    --define "_buildhost reproducible" --define "use_source_date_epoch_as_buildtime 1" "$srpm/tastiera-rpm"
 rm -rf "$srpm"
 cp build-debian/tastiera_"$versione"_*.deb build-debian/tastiera-"$versione"-1.*.rpm \
     build-mingw/tastiera-"$versione"-win64.zip rilascio/

@@ -1,6 +1,6 @@
 # The RPM, for Fedora, openSUSE and the like: the same program and files as
 # the .deb, its dependencies found by rpmbuild, its changelog made from the
-# Debian one so that the two cannot differ; and the spec of the source
+# Debian one so that the two cannot differ; and the recipe of the source
 # package it names. Included by pacchetti.cmake, after the settings that
 # every package shares.
 set(CPACK_RPM_FILE_NAME RPM-DEFAULT)
@@ -15,8 +15,8 @@ set(CPACK_RPM_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
 set(CPACK_PACKAGE_RELOCATABLE OFF)
 set(CPACK_RPM_PACKAGE_RELOCATABLE OFF)
 set(CPACK_RPM_USER_FILELIST "%license /usr/${CMAKE_INSTALL_DOCDIR}/copyright")
-# CPack's spec but for the obsolete Group tag.
-set(CPACK_RPM_USER_BINARY_SPECFILE ${CMAKE_CURRENT_LIST_DIR}/rpm.spec.in)
+# CPack's own recipe but for the obsolete Group tag.
+set(CPACK_RPM_USER_BINARY_SPECFILE ${CMAKE_CURRENT_LIST_DIR}/rpm-cpack.in)
 # The same bytes from every build of one commit: times from SOURCE_DATE_EPOCH
 # (packaging/rilascio.sh sets it), no name of the machine that built it.
 string(JOIN "\n" CPACK_RPM_SPEC_MORE_DEFINE "%define packager ${CPACK_PACKAGE_CONTACT}"
@@ -46,6 +46,6 @@ foreach(riga IN LISTS righe)
 endforeach()
 file(WRITE ${PROJECT_BINARY_DIR}/changelog.rpm "${voci}")
 set(CPACK_RPM_CHANGELOG_FILE ${PROJECT_BINARY_DIR}/changelog.rpm)
-# The source package's spec, with the same changelog.
+# The source package's recipe, with the same changelog.
 string(STRIP "${voci}" changelogRpm)
-configure_file(${CMAKE_CURRENT_LIST_DIR}/tastiera.spec.in ${PROJECT_BINARY_DIR}/tastiera.spec @ONLY)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/tastiera-rpm.in ${PROJECT_BINARY_DIR}/tastiera-rpm @ONLY)
