@@ -60,8 +60,12 @@ for arch in "$@"; do
     # shellcheck disable=SC2086 # one word per option
     apt-get $opzioni update
     # shellcheck disable=SC2086
-    (cd "$apt/sorgente" && apt-get $opzioni source musl &&
-        cd musl-*/ && DEB_BUILD_OPTIONS="nocheck parallel=$(nproc)" dpkg-buildpackage -a"$arch" -B -d -uc -us)
+    if ! (cd "$apt/sorgente" && apt-get $opzioni source musl &&
+        cd musl-*/ && DEB_BUILD_OPTIONS="nocheck parallel=$(nproc)" dpkg-buildpackage -a"$arch" -B -d -uc -us) \
+        > "$apt/costruzione.txt" 2>&1; then
+        cat "$apt/costruzione.txt"
+        exit 1
+    fi
     rm -rf "build-musl/$arch"
     dpkg-deb -x "$apt"/sorgente/musl-dev_*_"$arch".deb "build-musl/$arch"
 done
