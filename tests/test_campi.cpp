@@ -15,9 +15,11 @@
 #include <string_view>
 #include <vector>
 
+#include "Bordi.h"
 #include "Campi.h"
 #include "Ingresso.h"
 #include "Memoria.h"
+#include "Modello.h"
 #include "Visibile.h"
 
 namespace {
@@ -269,6 +271,70 @@ TEST(BloccoPieno, ParolaDiZeriInOgniPosto) {
         }
     }
 }
+
+// Every edge case of Bordi.h through the dialogue's readers, in the
+// dialogue's order, beside the plain model: after each read the field, both
+// flags and the bytes taken; at the end the bytes handed back. Then the
+// whole input taken a byte at a time, as the model sees it. Whole, so that
+// the scans meet full chunks and full blocks, and in reads of 7 bytes, which
+// end in a held-back CR.
+class AiBordi : public ::testing::TestWithParam<Bordo> {};
+
+TEST_P(AiBordi, ComeIlModello) {
+    const std::string& testo = GetParam().testo;
+    for (const std::size_t pezzo : {std::size_t{1} << 20, std::size_t{7}}) {
+        SCOPED_TRACE("bytes per read: " + std::to_string(pezzo));
+        IngressoDiProva prova(testo, pezzo);
+        Modello modello(testo);
+        struct Lettura {
+            int lettore;  // 0 word, 1 line, 2 discard, 3 wait
+            std::size_t capacita;
+        };
+        const Lettura letture[] = {{0, 4}, {2, 0}, {1, 39}, {0, 23}, {2, 0}, {3, 0}};
+        for (std::size_t i = 0; i < std::size(letture); ++i) {
+            SCOPED_TRACE("read " + std::to_string(i + 1));
+            char campo[40];
+            std::fill(std::begin(campo), std::end(campo), '#');
+            Modello::Campo atteso;
+            switch (letture[i].lettore) {
+                case 0:
+                    leggiParola(campo, letture[i].capacita);
+                    atteso = modello.leggiParola(letture[i].capacita);
+                    break;
+                case 1:
+                    leggiRiga(campo, letture[i].capacita);
+                    atteso = modello.leggiRiga(letture[i].capacita);
+                    break;
+                case 2:
+                    scartaRiga();
+                    modello.scartaRiga();
+                    break;
+                default:
+                    attendiInvio();
+                    modello.attendiInvio();
+                    break;
+            }
+            const std::string scritto = atteso.scritto ? atteso.testo + '\0' : "#";
+            ASSERT_EQ(visibile(std::string(campo, scritto.size())), visibile(scritto));
+            ASSERT_EQ(prova.ingresso.finito(), modello.finito());
+            ASSERT_EQ(prova.ingresso.fallito(), modello.fallito());
+            ASSERT_EQ(prova.ingresso.presi(), modello.presi());
+        }
+        prova.ingresso.restituisci();
+        ASSERT_EQ(visibile(std::string(prova.memoria.daLeggere())), visibile(std::string(modello.resto())));
+    }
+
+    IngressoDiProva prova(testo, std::size_t{1} << 20);
+    Modello modello(testo);
+    std::string attesi;
+    for (; modello.guarda() != Modello::fine; modello.prendi()) {
+        attesi += static_cast<char>(modello.guarda());
+    }
+    ASSERT_EQ(visibile(prova.resto()), visibile(attesi));
+}
+
+INSTANTIATE_TEST_SUITE_P(Casi, AiBordi, ::testing::ValuesIn(casiAiBordi(true)),
+                         [](const auto& info) { return info.param.nome; });
 
 // After a failure every reader takes nothing, waits for nothing and flushes
 // nothing, while the dialogue goes on calling them.

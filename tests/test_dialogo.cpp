@@ -11,8 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "Bordi.h"
 #include "Comando.h"
 #include "Dialoghi.h"
+#include "Modello.h"
 #include "Processo.h"
 #include "Uscita.h"
 #include "Visibile.h"
@@ -40,6 +42,27 @@ TEST_P(Dialogo, UscitaEsatta) {
 
 INSTANTIATE_TEST_SUITE_P(Casi, Dialogo, ::testing::ValuesIn(nomiDeiCasi()),
                          [](const auto& info) { return info.param; });
+
+// The inputs of Bordi.h whose change of byte falls nearest a chunk's or a
+// block's edge: the output is the plain model's, and the shared file is
+// left just past the bytes the model took.
+class AiBordi : public ::testing::TestWithParam<Bordo> {};
+
+TEST_P(AiBordi, ComeIlModello) {
+    const std::string& testo = GetParam().testo;
+    Modello modello(testo);
+    const std::string atteso = dialogoModello(modello);
+    FileTemporaneo in(testo);
+    FileTemporaneo out;
+    FileTemporaneo err;
+    EXPECT_EQ(lancia(comandoTastiera(), in.fd(), out.fd(), err.fd()), 0);
+    EXPECT_EQ(visibile(righe(out.contenuto())), visibile(atteso));
+    EXPECT_EQ(err.contenuto(), "");
+    EXPECT_EQ(lseek(in.fd(), 0, SEEK_CUR), static_cast<off_t>(testo.size() - modello.resto().size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Casi, AiBordi, ::testing::ValuesIn(casiAiBordi(false)),
+                         [](const auto& info) { return info.param.nome; });
 
 // The program sets no locale and reads no argument: neither changes a byte.
 TEST(Ambiente, LocaleEArgomentiNonContano) {
