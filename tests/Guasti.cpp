@@ -11,11 +11,20 @@
 //   zero-scrittura=N          the Nth write writes nothing and returns 0,
 //                             leaving EINTR in errno as an earlier call may
 //   poll-fallisce=N           the Nth poll of standard input fails with EINVAL
+//   vietata                   before the first read of standard input, opens
+//                             /dev/null, as the program never does, and
+//                             writes to standard error "open: " and then
+//                             "done" or the error's number
 // Interrupted and "not now" calls are not counted. Each write that is
 // counted appends "OFFSET LENGTH RESULT\n" to the file TASTIERA_GUASTI_REGISTRO:
 // how many bytes the program had written before it, how many it asked to
 // write, and "fatta", or "persa" for the write made to fail or to return 0.
+//
+// Everything this library needs beyond reads and writes (the C library's
+// own functions, the record file) it takes as it loads, before the program
+// shuts itself in to those calls.
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -36,6 +45,7 @@ struct Guasti {
     long guastoScrittura = 0;
     int erroreScrittura = 0;  // 0 with guastoScrittura: that write returns 0
     long pollFallisce = 0;
+    bool vietata = false;
 };
 
 Guasti leggiGuasti() {
@@ -64,6 +74,8 @@ Guasti leggiGuasti() {
             g.erroreScrittura = nome == "eio-scrittura" ? EIO : nome == "enospc-scrittura" ? ENOSPC : 0;
         } else if (nome == "poll-fallisce") {
             g.pollFallisce = valore;
+        } else if (nome == "vietata") {
+            g.vietata = true;
         } else if (!nome.empty()) {
             std::fprintf(stderr, "TASTIERA_GUASTI: unknown fault %s\n", nome.c_str());
             std::abort();
@@ -72,15 +84,23 @@ Guasti leggiGuasti() {
     return g;
 }
 
-const Guasti& guasti() {
-    static const Guasti g = leggiGuasti();
-    return g;
-}
+const Guasti scelti = leggiGuasti();
+const Guasti& guasti() { return scelti; }
 
 template <typename Funzione>
 Funzione* originale(const char* nome) {
     return reinterpret_cast<Funzione*>(dlsym(RTLD_NEXT, nome));
 }
+
+auto* const veraRead = originale<ssize_t(int, void*, std::size_t)>("read");
+auto* const veraWrite = originale<ssize_t(int, const void*, std::size_t)>("write");
+auto* const veraPoll = originale<int(pollfd*, nfds_t, int)>("poll");
+
+std::FILE* apriRegistro() {
+    const char* nome = std::getenv("TASTIERA_GUASTI_REGISTRO");
+    return nome == nullptr ? nullptr : std::fopen(nome, "a");
+}
+std::FILE* const registro = apriRegistro();
 
 // True on the first call, then false, then true again: every other call.
 bool aTurno(bool& turno) {
@@ -120,11 +140,20 @@ std::size_t limitato(std::size_t n, std::size_t limite) { return limite > 0 && n
 
 // Appends one write to TASTIERA_GUASTI_REGISTRO, when it is set.
 void registra(unsigned long long scritti, std::size_t n, const char* esito) {
-    if (const char* nome = std::getenv("TASTIERA_GUASTI_REGISTRO")) {
-        if (std::FILE* registro = std::fopen(nome, "a")) {
-            std::fprintf(registro, "%llu %zu %s\n", scritti, n, esito);
-            std::fclose(registro);
-        }
+    if (registro != nullptr) {
+        std::fprintf(registro, "%llu %zu %s\n", scritti, n, esito);
+        std::fflush(registro);
+    }
+}
+
+// A call the program never makes, and what came of it, on standard error.
+void provaVietata() {
+    const int fd = ::open("/dev/null", O_RDONLY);
+    if (fd >= 0) {
+        std::fprintf(stderr, "open: done\n");
+        ::close(fd);
+    } else {
+        std::fprintf(stderr, "open: %d\n", errno);
     }
 }
 
@@ -132,11 +161,15 @@ void registra(unsigned long long scritti, std::size_t n, const char* esito) {
 
 // NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)
 extern "C" ssize_t read(int fd, void* dest, std::size_t n) {
-    static auto* const vera = originale<ssize_t(int, void*, std::size_t)>("read");
     static Chiamate letture;
+    static bool provata = false;
     const Guasti& g = guasti();
     if (fd != STDIN_FILENO) {
-        return vera(fd, dest, n);
+        return veraRead(fd, dest, n);
+    }
+    if (g.vietata && !provata) {
+        provata = true;
+        provaVietata();
     }
     if (letture.transitoria(g)) {
         return -1;
@@ -145,17 +178,16 @@ extern "C" ssize_t read(int fd, void* dest, std::size_t n) {
         errno = EIO;
         return -1;
     }
-    return vera(fd, dest, limitato(n, g.letture));
+    return veraRead(fd, dest, limitato(n, g.letture));
 }
 
 // NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)
 extern "C" ssize_t write(int fd, const void* p, std::size_t n) {
-    static auto* const vera = originale<ssize_t(int, const void*, std::size_t)>("write");
     static Chiamate scritture;
     static unsigned long long scritti = 0;
     const Guasti& g = guasti();
     if (fd != STDOUT_FILENO) {
-        return vera(fd, p, n);
+        return veraWrite(fd, p, n);
     }
     if (scritture.transitoria(g)) {
         return -1;
@@ -170,16 +202,19 @@ extern "C" ssize_t write(int fd, const void* p, std::size_t n) {
         return -1;
     }
     registra(scritti, n, "fatta");
-    const ssize_t fatti = vera(fd, p, limitato(n, g.scritture));
+    const ssize_t fatti = veraWrite(fd, p, limitato(n, g.scritture));
     if (fatti > 0) {
         scritti += static_cast<unsigned long long>(fatti);
     }
     return fatti;
 }
 
+// glibc 2.36 declares poll's array write-only, though poll reads it first.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 // NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)
 extern "C" int poll(pollfd* fd, nfds_t quanti, int attesa) {
-    static auto* const vera = originale<int(pollfd*, nfds_t, int)>("poll");
     static bool interrotta = false;
     static long attesaIngresso = 0;
     if (finto(guasti().eintr, interrotta, EINTR)) {
@@ -189,5 +224,5 @@ extern "C" int poll(pollfd* fd, nfds_t quanti, int attesa) {
         errno = EINVAL;
         return -1;
     }
-    return vera(fd, quanti, attesa);
+    return veraPoll(fd, quanti, attesa);
 }

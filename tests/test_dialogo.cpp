@@ -13,6 +13,7 @@
 
 #include "Bordi.h"
 #include "Comando.h"
+#include "Console.h"  // TASTIERA_RECINTO
 #include "Dialoghi.h"
 #include "Modello.h"
 #include "Processo.h"
@@ -112,6 +113,44 @@ TEST(MemoriaLimitata, IngressoSenzaFine) {
     EXPECT_EQ(err.contenuto(), "");
 }
 #endif
+
+// While the program waits for the code it is shut in: a seccomp filter
+// (2, in /proc's words) under no_new_privs. Where the command runs it under
+// an emulator or a tool, that process is not the program, and is passed by.
+TEST(Recinto, InVigoreMentreLegge) {
+#ifndef TASTIERA_RECINTO
+    GTEST_SKIP() << "this build does not shut the program in";
+#endif
+    if (windows()) {
+        GTEST_SKIP() << "no such filter on Windows";
+    }
+    signal(SIGPIPE, SIG_IGN);
+    int tubo[2] = {-1, -1};
+    ASSERT_EQ(pipe(tubo), 0);
+    FileTemporaneo out;
+    FileTemporaneo err;
+    const pid_t pid = avvia(comandoTastiera(), tubo[0], out.fd(), err.fd());
+    close(tubo[0]);
+    const auto scadenza = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (out.contenuto().find("Codice cliente: ") == std::string::npos &&
+           std::chrono::steady_clock::now() < scadenza) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    const std::string processo = "/proc/" + std::to_string(pid);
+    std::error_code errore;
+    const std::string programma = std::filesystem::read_symlink(processo + "/exe", errore).filename();
+    const std::string stato = leggiFile(processo + "/status");
+    const std::string ingresso = caso("tipico", ".in");
+    EXPECT_EQ(write(tubo[1], ingresso.data(), ingresso.size()), static_cast<ssize_t>(ingresso.size()));
+    close(tubo[1]);
+    EXPECT_EQ(attendiFine(pid), 0);
+    EXPECT_EQ(visibile(righe(out.contenuto())), visibile(caso("tipico", ".out")));
+    if (programma.rfind("tastiera", 0) != 0) {
+        GTEST_SKIP() << "the command runs " << programma << ", not the program itself";
+    }
+    EXPECT_NE(stato.find("\nNoNewPrivs:\t1\n"), std::string::npos) << stato;
+    EXPECT_NE(stato.find("\nSeccomp:\t2\n"), std::string::npos) << stato;
+}
 
 // What one run writes when it echoes these three values.
 std::string ecoDi(const std::string& codice, const std::string& nome, const std::string& telefono) {

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "Console.h"  // TASTIERA_RECINTO
 #include "Dialoghi.h"
 #include "Processo.h"
 #include "Visibile.h"
@@ -100,5 +101,18 @@ TEST_P(SottoGuasto, TabellaDeiDialoghi) {
 
 INSTANTIATE_TEST_SUITE_P(Guasti, SottoGuasto, ::testing::ValuesIn(tabella),
                          [](const auto& info) { return std::string(info.param.nome); });
+
+// Once the program has shut itself in, a call outside its few fails: the
+// library opens /dev/null just before the first read, and is refused, while
+// the dialogue goes on as ever.
+TEST(Recinto, ChiamataFuoriListaRifiutata) {
+#ifndef TASTIERA_RECINTO
+    GTEST_SKIP() << "this build does not shut the program in";
+#endif
+    const Esito esito = esegui("LD_PRELOAD='" GUASTI "' TASTIERA_GUASTI=vietata", caso("tipico", ".in"));
+    EXPECT_EQ(esito.stato, 0);
+    EXPECT_EQ(visibile(esito.uscita), visibile(caso("tipico", ".out")));
+    EXPECT_EQ(esito.errori, "open: " + std::to_string(EPERM) + "\n");
+}
 
 }  // namespace
