@@ -31,6 +31,7 @@
 #include <pty.h>
 
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -281,6 +282,9 @@ std::string sulTerminale(const std::string& comando, const std::string& atteso) 
 
     int schermo = -1;
     const pid_t pid = forkpty(&schermo, nullptr, nullptr, nullptr);
+    if (pid < 0) {
+        return std::string("[no pseudo-terminal (is /dev/pts mounted?): ") + std::strerror(errno) + "]\n";
+    }
     if (pid == 0) {
         setpgid(0, 0);
         execl("/bin/sh", "sh", "-c", comando.c_str(), static_cast<char*>(nullptr));

@@ -14,7 +14,9 @@
 #include <pty.h>
 #include <vterm.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -42,6 +44,7 @@ public:
         misura.ws_row = righe;
         misura.ws_col = colonne;
         pid_ = forkpty(&schermoFd_, nullptr, nullptr, &misura);
+        erroreTerminale_ = pid_ < 0 ? errno : 0;
         if (pid_ == 0) {
             if (nonBloccante) {
                 fcntl(STDIN_FILENO, F_SETFL, fcntl(STDIN_FILENO, F_GETFL) | O_NONBLOCK);
@@ -63,6 +66,13 @@ public:
     }
     Terminale(const Terminale&) = delete;
     Terminale& operator=(const Terminale&) = delete;
+
+    // Why there is no terminal, or "" when there is one.
+    std::string mancante() const {
+        return erroreTerminale_ == 0 ? ""
+                                     : std::string("no pseudo-terminal (is /dev/pts mounted?): ") +
+                                           std::strerror(erroreTerminale_);
+    }
 
     void scrivi(const std::string& tasti) const {
         if (write(schermoFd_, tasti.data(), tasti.size()) != static_cast<ssize_t>(tasti.size())) {
@@ -173,6 +183,7 @@ private:
     VTermScreen* schermo_ = nullptr;
     int schermoFd_ = -1;
     pid_t pid_ = -1;
+    int erroreTerminale_ = 0;
     bool terminato_ = false;
 };
 
@@ -317,6 +328,7 @@ TEST_P(SulloSchermo, Scena) {
         GTEST_SKIP() << scena.soloNativa;
     }
     Terminale t(scena.nonBloccante);
+    ASSERT_EQ(t.mancante(), "");
     scena.recita(t);
 }
 
