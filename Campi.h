@@ -56,6 +56,7 @@ constexpr std::size_t massimoDaScartare = 80;
 // sets ended.
 void scartaRiga();
 
-// Waits for one character and drops it; on a terminal that is the first of
-// the next line, whose rest stays unread. End of input sets ended and failed.
+// Waits for one character and drops it. On a terminal that is the first of
+// the line typed up to Enter: the terminal hands the whole line over at once,
+// and no reader takes the rest of it. End of input sets ended and failed.
 void attendiInvio();

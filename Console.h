@@ -20,9 +20,9 @@ public:
     // nothing changed, where the input cannot go back (a pipe, a terminal).
     virtual bool restituisci(std::uint64_t n) = 0;
 
-    // Output: text waits in a fixed buffer until the next flush; a text longer
-    // than the buffer flushes it on the way. A write that fails is dropped and
-    // the program goes on.
+    // Output: text waits in a fixed buffer until the next flush; a full buffer
+    // is flushed before the next byte goes in. A write that fails is dropped
+    // and the program goes on.
     void scriviTesto(const char* testo);
     // The platform's line end (CR LF on Windows, LF elsewhere), then a flush.
     void scriviFineRiga();
@@ -57,6 +57,7 @@ private:
 // pipe fail instead of ending the program and, with TASTIERA_RECINTO, shuts
 // the program in to reading, writing, waiting, moving the input's offset and
 // exiting: any other system call fails from then on. A read error other than an
-// interruption is the end of input; a terminal or pipe left non-blocking is
-// waited on, in both directions; a seekable input (a file) can go back.
+// interruption is the end of input; a seekable input (a file) can go back.
+// On POSIX systems a terminal or pipe left non-blocking is waited on, in both
+// directions.
 Console& consoleDiSistema();

@@ -7,7 +7,7 @@
 
 namespace {
 
-// The block scans look at 64 bytes at a time with no way out inside a chunk:
+// The block scans look at 256 bytes at a time with no way out inside a chunk:
 // plain loops that the compiler turns into vector code on every target, so
 // that their speed does not hang on the C library's string functions. They
 // stop between chunks, and the bytes after go one at a time.

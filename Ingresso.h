@@ -85,7 +85,7 @@ private:
     unsigned char crTolto_[dimensione / 8] = {};  // a bit per LF in the block whose CR was joined to it
     bool ciSonoCrTolti_ = false;
     bool crSospeso_ = false;       // a block ended in CR: the next byte decides what it is
-    bool sorgenteFinita_ = false;  // once the console said end of input, it is never asked again
+    bool sorgenteFinita_ = false;  // the console said end of input: asked again only after a hand-back
     bool finito_ = false;
     bool fallito_ = false;
 };

@@ -49,7 +49,8 @@ endif()
 set(TASTIERA_MUSL_LIB ${TASTIERA_MUSL}/usr/lib/${tripletta_musl})
 if(NOT EXISTS ${TASTIERA_MUSL_LIB}/libc.a)
   message(FATAL_ERROR "cmake/musl.cmake found no ${TASTIERA_MUSL_LIB}/libc.a: "
-                      "packaging/musl.sh ${TASTIERA_ARCH} installs musl-dev:${TASTIERA_ARCH}")
+                      "packaging/musl.sh ${TASTIERA_ARCH} installs musl-dev:${TASTIERA_ARCH}, or builds it "
+                      "into build-musl/${TASTIERA_ARCH} where the release has none")
 endif()
 
 # libstdc++'s headers first, as the compiler orders them, then musl's, then
