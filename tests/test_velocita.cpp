@@ -68,6 +68,7 @@ TEST(Velocita, ScansioniPiuRapideDelModello) {
         {"empty lines before a word", std::string(4 * megabyte, '\n') + "ab y"},
         {"the rest of a long word", std::string(4 * megabyte, 'x') + " y"},
         {"a long word of bytes above 127", std::string(4 * megabyte, '\xe8') + " y"},
+        {"a long word of 0 bytes", std::string(4 * megabyte, '\0') + " y"},
     };
     double rapporti[std::size(corse)];
     for (std::size_t i = 0; i < std::size(corse); ++i) {
