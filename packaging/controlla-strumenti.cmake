@@ -35,6 +35,10 @@ function(richiedi programma pacchetto)
   endif()
 endfunction()
 
+if(NOT CPACK_TASTIERA_MANUALE_ITALIANO)
+  message(FATAL_ERROR "The ${CPACK_GENERATOR} package's Italian manual needs po4a: apt-get install po4a, "
+                      "then configure again")
+endif()
 if(CPACK_GENERATOR STREQUAL "DEB")
   richiedi(dpkg-shlibdeps dpkg-dev)
   richiedi(file file)

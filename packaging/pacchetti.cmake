@@ -4,6 +4,23 @@
 include(GNUInstallDirs)
 
 configure_file(tastiera.1.in tastiera.1 @ONLY)  # the version comes from the project
+# The Italian page, made by po4a from the English one and its translation
+# (po/po4a.cfg says how); with no po4a there is none, and configuring says so.
+find_program(PO4A po4a)
+if(PO4A)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS tastiera.1.in po/po4a.cfg po/it.po)
+  file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/po4a)
+  execute_process(COMMAND ${PO4A} --no-update --srcdir ${PROJECT_SOURCE_DIR} --destdir ${PROJECT_BINARY_DIR}/po4a
+                          ${PROJECT_SOURCE_DIR}/po/po4a.cfg OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
+  file(READ ${PROJECT_BINARY_DIR}/po4a/tastiera.it.1.in paginaItaliana)
+  # po4a escapes the hyphens of the page's date, which mandoc then cannot read.
+  string(REGEX REPLACE "\n(\\.TH [^ ]+ [0-9]+) ([0-9]+)\\\\-([0-9]+)\\\\-([0-9]+) " "\n\\1 \\2-\\3-\\4 "
+         paginaItaliana "${paginaItaliana}")
+  file(CONFIGURE OUTPUT tastiera.it.1 CONTENT "${paginaItaliana}" @ONLY)
+  set(manualeItaliano ${PROJECT_BINARY_DIR}/tastiera.it.1)
+else()
+  message(STATUS "tastiera: no po4a: the Italian manual page is not made (Debian: apt-get install po4a)")
+endif()
 
 if(WIN32)
   # One folder to unzip: the program, its manual as a text file, since Windows
@@ -11,19 +28,32 @@ if(WIN32)
   # every text with Windows line ends.
   find_program(GROFF groff)
   if(GROFF)
+    set(testi tastiera.txt)
     add_custom_command(
       OUTPUT tastiera.txt
       COMMAND ${CMAKE_COMMAND} -DGROFF=${GROFF} -DPAGINA=${PROJECT_BINARY_DIR}/tastiera.1
               -DTESTO=${PROJECT_BINARY_DIR}/tastiera.txt -P ${CMAKE_CURRENT_LIST_DIR}/manuale-di-testo.cmake
       DEPENDS ${PROJECT_BINARY_DIR}/tastiera.1 ${CMAKE_CURRENT_LIST_DIR}/manuale-di-testo.cmake)
-    add_custom_target(manuale ALL DEPENDS tastiera.txt)
-    install(FILES ${PROJECT_BINARY_DIR}/tastiera.txt DESTINATION .)
+    if(manualeItaliano)
+      list(APPEND testi tastiera-it.txt)
+      add_custom_command(
+        OUTPUT tastiera-it.txt
+        COMMAND ${CMAKE_COMMAND} -DGROFF=${GROFF} -DPAGINA=${manualeItaliano} -DUTF8=ON
+                -DTESTO=${PROJECT_BINARY_DIR}/tastiera-it.txt -P ${CMAKE_CURRENT_LIST_DIR}/manuale-di-testo.cmake
+        DEPENDS ${manualeItaliano} ${CMAKE_CURRENT_LIST_DIR}/manuale-di-testo.cmake)
+    endif()
+    add_custom_target(manuale ALL DEPENDS ${testi})
+    list(TRANSFORM testi PREPEND ${PROJECT_BINARY_DIR}/)
+    install(FILES ${testi} DESTINATION .)
   endif()
   include(${CMAKE_CURRENT_LIST_DIR}/runtime-windows.cmake)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME ${PROJECT_NAME}-${PROJECT_VERSION}-win64)
 else()
   install(FILES ${PROJECT_BINARY_DIR}/tastiera.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  if(manualeItaliano)
+    install(FILES ${manualeItaliano} DESTINATION ${CMAKE_INSTALL_MANDIR}/it/man1 RENAME tastiera.1)
+  endif()
   # Where Debian looks for them: the licence in its machine-readable form,
   # made from LICENSE so that the two cannot differ, and the changelog.
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS LICENSE packaging/changelog)
@@ -78,6 +108,7 @@ set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/fissa-pacchetto.cmake)
 set(CPACK_TASTIERA_STATICO ${programmaStatico})
 set(CPACK_TASTIERA_MUSL ${TASTIERA_MUSL_LIB})
 set(CPACK_TASTIERA_MANUALE_DI_TESTO ${GROFF})
+set(CPACK_TASTIERA_MANUALE_ITALIANO ${manualeItaliano})
 
 set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
 set(CPACK_PACKAGE_VENDOR "The tastiera developers")

@@ -14,7 +14,9 @@ set(CPACK_RPM_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
 # marked as the licence, which lands even where documents are left out.
 set(CPACK_PACKAGE_RELOCATABLE OFF)
 set(CPACK_RPM_PACKAGE_RELOCATABLE OFF)
-set(CPACK_RPM_USER_FILELIST "%license /usr/${CMAKE_INSTALL_DOCDIR}/copyright")
+# The Italian page marked as such, for systems installed without it.
+set(CPACK_RPM_USER_FILELIST "%license /usr/${CMAKE_INSTALL_DOCDIR}/copyright"
+    "%lang(it) /usr/${CMAKE_INSTALL_MANDIR}/it/man1/tastiera.1.gz")
 # CPack's own recipe but for the obsolete Group tag.
 set(CPACK_RPM_USER_BINARY_SPECFILE ${CMAKE_CURRENT_LIST_DIR}/rpm-cpack.in)
 # The same bytes from every build of one commit: times from SOURCE_DATE_EPOCH
@@ -23,7 +25,8 @@ string(JOIN "\n" CPACK_RPM_SPEC_MORE_DEFINE "%define packager ${CPACK_PACKAGE_CO
        "%define _buildhost reproducible" "%define use_source_date_epoch_as_buildtime 1"
        "%define clamp_mtime_to_source_date_epoch 1")
 # The system's own folders, which no package of an application owns.
-set(CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION /usr/share/man /usr/share/man/man1)
+set(CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION /usr/share/man /usr/share/man/man1 /usr/share/man/it
+    /usr/share/man/it/man1)
 # No URL: the project has no public home to name.
 
 # Each entry "tastiera (V) ...", its "  * " items and its " -- who  date" line

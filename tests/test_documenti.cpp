@@ -1,11 +1,12 @@
-// The examples of the README, of the developers' guide and of the manual
-// page, run: each one is a command and the exact output that the document
-// says it prints, or a run at the console, and a test fails when the program
-// prints anything else, so a document cannot drift from the program.
+// The examples of the README (English and Italian), of the developers'
+// guide and of the manual page (English and Italian), run: each one is a
+// command and the exact output that the document says it prints, or a run
+// at the console, and a test fails when the program prints anything else, so
+// a document cannot drift from the program.
 //
 // What counts as an example:
-// - README.md and HACKING.md: every fenced block marked `console`;
-// - tastiera.1.in: every .EX/.EE block. It must read the same when groff
+// - README.md, LEGGIMI.md and HACKING.md: every fenced block marked `console`;
+// - tastiera.1.in and the Italian page made from it: every .EX/.EE block. It must read the same when groff
 //   renders it for an ASCII terminal, as man does in an ASCII locale, so
 //   that what a reader copies from the page is what was run: an example
 //   holds no letter outside ASCII (it writes such bytes the shell's way).
@@ -183,9 +184,10 @@ std::string senzaBlankFinali(std::string riga) {
     return riga;
 }
 
-std::vector<Esempio> esempiDelManuale() {
+// The examples of the manual page at `percorso`, `nome` naming it.
+std::vector<Esempio> esempiDelManuale(const char* percorso, const std::string& nome) {
     std::vector<Esempio> esempi;
-    const std::vector<std::string> righe = righeDi(leggiFile(MANUALE));
+    const std::vector<std::string> righe = righeDi(leggiFile(percorso));
     for (std::size_t i = 0; i < righe.size(); ++i) {
         if (righe[i] == ".EX") {
             const std::size_t inizio = i + 1;
@@ -203,7 +205,7 @@ std::vector<Esempio> esempiDelManuale() {
                              (r < ascii.size() ? ascii[r] : "(missing)");
                 }
             }
-            const std::string dove = "tastiera.1.in:" + std::to_string(inizio);
+            const std::string dove = nome + ":" + std::to_string(inizio);
             if (!errore.empty()) {
                 esempi.push_back({dove, false, false, {{"false", dove + ": " + errore}}});
             } else {
@@ -217,8 +219,9 @@ std::vector<Esempio> esempiDelManuale() {
 // The examples this run plays: the cmd ones under Wine, the others otherwise.
 std::vector<Esempio> tuttiGliEsempi() {
     std::vector<Esempio> esempi;
-    for (auto gruppo : {esempiDiMarkdown(README, "README.md"), esempiDiMarkdown(HACKING, "HACKING.md"),
-                        esempiDelManuale()}) {
+    for (auto gruppo : {esempiDiMarkdown(README, "README.md"), esempiDiMarkdown(LEGGIMI, "LEGGIMI.md"),
+                        esempiDiMarkdown(HACKING, "HACKING.md"), esempiDelManuale(MANUALE, "tastiera.1.in"),
+                        esempiDelManuale(MANUALE_ITALIANO, "tastiera.it.1")}) {
         for (Esempio& e : gruppo) {
             if (e.windows == windows()) {
                 esempi.push_back(std::move(e));
@@ -405,7 +408,61 @@ INSTANTIATE_TEST_SUITE_P(Esempi, Documento, ::testing::ValuesIn(tuttiGliEsempi()
 // A document whose examples the reader above no longer finds would pass unseen.
 TEST(Documenti, OgniDocumentoHaEsempi) {
     EXPECT_FALSE(esempiDiMarkdown(README, "README.md").empty());
-    EXPECT_FALSE(esempiDelManuale().empty());
+    EXPECT_FALSE(esempiDiMarkdown(LEGGIMI, "LEGGIMI.md").empty());
+    EXPECT_FALSE(esempiDelManuale(MANUALE, "tastiera.1.in").empty());
+    EXPECT_FALSE(esempiDelManuale(MANUALE_ITALIANO, "tastiera.it.1").empty());
+}
+
+// The program's own texts stand in every rendering of each page as the
+// program writes them, at any width: on one line, never hyphenated, never
+// spread by justification. Each page, English and Italian, on Linux and as
+// its Windows text, at widths man gives for MANWIDTH 60, 80, 120 and 200.
+// Rejoined (lines put back together, hyphenations undone, blanks folded)
+// the rendering holds each text as often as its lines do.
+TEST(Documenti, TestiDelProgrammaInteri) {
+    const std::string testi[] = {"Inserimento nuovo cliente", "Codice cliente:", "Nome Societa':",
+                                 "Telefono:", "premi Invio per continuare"};
+    const auto conta = [](const std::string& in, const std::string& cosa) {
+        std::size_t n = 0;
+        for (auto a = in.find(cosa); a != std::string::npos; a = in.find(cosa, a + 1)) {
+            ++n;
+        }
+        return n;
+    };
+    for (const char* pagina : {MANUALE, MANUALE_ITALIANO}) {
+        for (const char* windows : {"0", "1"}) {
+            for (const int larghezza : {58, 60, 78, 80, 118, 120, 198, 200}) {
+                const std::string come = std::string(pagina) + ", windows=" + windows + ", " +
+                                         std::to_string(larghezza) + " columns";
+                SCOPED_TRACE(come);
+                FileTemporaneo in(leggiFile(pagina));
+                FileTemporaneo out;
+                FileTemporaneo err;
+                lancia("LC_ALL=C exec '" GROFF "' -man -T ascii -P -cbou -rwindows=" + std::string(windows) +
+                           (std::string(windows) == "1" ? " -rHY=0" : "") +
+                           " -rLL=" + std::to_string(larghezza) + "n",
+                       in.fd(), out.fd(), err.fd());
+                const std::string resa = out.contenuto();
+                std::string unita;
+                for (std::size_t i = 0; i < resa.size(); ++i) {
+                    if (resa.compare(i, 2, "-\n") == 0 && i > 0 &&
+                        std::isalpha(static_cast<unsigned char>(resa[i - 1])) != 0) {
+                        i = resa.find_first_not_of(' ', i + 2) - 1;  // a word hyphenated across lines
+                    } else if (resa[i] == '\n' || resa[i] == ' ') {
+                        if (unita.empty() || unita.back() != ' ') {
+                            unita += ' ';
+                        }
+                    } else {
+                        unita += resa[i];
+                    }
+                }
+                for (const std::string& testo : testi) {
+                    EXPECT_GT(conta(resa, testo), 0U) << testo << " is not in " << come;
+                    EXPECT_EQ(conta(resa, testo), conta(unita, testo)) << testo << " is broken in " << come;
+                }
+            }
+        }
+    }
 }
 
 }  // namespace
