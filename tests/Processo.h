@@ -1,5 +1,6 @@
 // Runs the program as a separate process, POSIX only. Every wait is bounded:
-// a run that does not end by itself is killed and reported as such.
+// a run that does not end by itself is killed and reported as such, and
+// whatever a test started ends with the test, however the test ends.
 #pragma once
 
 #include <fcntl.h>
@@ -8,9 +9,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -18,11 +21,85 @@
 constexpr int uccisoDaSegnale = -1;
 constexpr int scaduto = -2;
 
+// The write end of the pipe to this test process's keeper, started at the
+// first call: a process of its own, out of this one's tree and session, so
+// that neither CTest ending a test at its time limit nor Ctrl-C ends it too.
+// It reads the process groups that this process starts and ends from the
+// pipe, which only this process can write to; when the pipe closes, because
+// this process has ended in whatever way, it kills every group still
+// running, with all the group started, and ends.
+inline int scritturaCustode() {
+    static const int scrittura = [] {
+        int tubo[2] = {-1, -1};
+        if (pipe(tubo) != 0 || fcntl(tubo[1], F_SETFD, FD_CLOEXEC) != 0) {
+            std::perror("keeper's pipe");
+            std::abort();
+        }
+        const pid_t figlio = fork();
+        if (figlio == 0) {
+            close(tubo[1]);
+            if (fork() != 0) {
+                _exit(0);  // the keeper is the grandchild, adopted by init
+            }
+            setsid();
+            // It holds nothing of this process's but its own pipe: no pipe
+            // that CTest or a test waits on to close.
+            dup2(tubo[0], 3);
+            close_range(4, ~0U, 0);
+            const int nulla = open("/dev/null", O_RDWR);
+            for (int i = 0; i < 3; ++i) {
+                dup2(nulla, i);
+            }
+            close(nulla);
+            std::set<pid_t> gruppi;
+            pid_t voce = 0;
+            while (read(3, &voce, sizeof voce) == static_cast<ssize_t>(sizeof voce)) {
+                if (voce > 0) {
+                    gruppi.insert(voce);
+                } else {
+                    gruppi.erase(-voce);
+                }
+            }
+            for (const pid_t g : gruppi) {
+                kill(-g, SIGKILL);
+            }
+            _exit(0);
+        }
+        close(tubo[0]);
+        waitpid(figlio, nullptr, 0);
+        return tubo[1];
+    }();
+    return scrittura;
+}
+
+// Tells the keeper that the process group `gruppo` was started (`vivo`) or has ended.
+inline void custode(pid_t gruppo, bool vivo) {
+    const pid_t voce = vivo ? gruppo : -gruppo;
+    if (write(scritturaCustode(), &voce, sizeof voce) != static_cast<ssize_t>(sizeof voce)) {
+        std::perror("keeper");
+    }
+}
+
+// After the first process of group `gruppo` has ended: once the group is
+// empty the keeper forgets it; what the process left running stays in the
+// keeper's care, to end with the test.
+inline void gruppoFinito(pid_t gruppo) {
+    if (kill(-gruppo, 0) != 0 && errno == ESRCH) {
+        custode(gruppo, false);
+    }
+}
+
 // Starts `comando` through /bin/sh with `ingresso`, `uscita` and `errori` as
 // its standard input, output and error (-1: closed; otherwise a descriptor
-// above 2), in a process group of its own. Returns its pid, or -1.
+// above 2), in a process group of its own, in the keeper's care. Returns its
+// pid, or -1.
 inline pid_t avvia(const std::string& comando, int ingresso, int uscita, int errori) {
+    scritturaCustode();  // started first, so that the program never holds its pipe
     const pid_t pid = fork();
+    if (pid > 0) {
+        setpgid(pid, pid);  // here too, so that the group exists before the keeper hears of it
+        custode(pid, true);
+    }
     if (pid == 0) {
         setpgid(0, 0);
         signal(SIGPIPE, SIG_DFL);  // as a shell would start it, whatever this process ignores
@@ -53,10 +130,12 @@ inline int attendiFine(pid_t pid, std::chrono::seconds limite = std::chrono::sec
         if (std::chrono::steady_clock::now() > scadenza) {
             kill(-pid, SIGKILL);
             waitpid(pid, &stato, 0);
+            gruppoFinito(pid);
             return scaduto;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
+    gruppoFinito(pid);
     return WIFEXITED(stato) ? WEXITSTATUS(stato) : uccisoDaSegnale;
 }
 

@@ -284,7 +284,11 @@ std::string sulTerminale(const std::string& comando, const std::string& atteso) 
     dopo.emplace_back(chiusura, "\r");
 
     int schermo = -1;
+    scritturaCustode();
     const pid_t pid = forkpty(&schermo, nullptr, nullptr, nullptr);
+    if (pid > 0) {
+        custode(pid, true);  // its session's group, as forkpty makes it
+    }
     if (pid < 0) {
         return std::string("[no pseudo-terminal (is /dev/pts mounted?): ") + std::strerror(errno) + "]\n";
     }

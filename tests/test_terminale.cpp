@@ -43,8 +43,12 @@ public:
         winsize misura{};
         misura.ws_row = righe;
         misura.ws_col = colonne;
+        scritturaCustode();
         pid_ = forkpty(&schermoFd_, nullptr, nullptr, &misura);
         erroreTerminale_ = pid_ < 0 ? errno : 0;
+        if (pid_ > 0) {
+            custode(pid_, true);  // its session's group, as forkpty makes it
+        }
         if (pid_ == 0) {
             if (nonBloccante) {
                 fcntl(STDIN_FILENO, F_SETFL, fcntl(STDIN_FILENO, F_GETFL) | O_NONBLOCK);
@@ -60,6 +64,9 @@ public:
         if (pid_ > 0 && !terminato_) {
             kill(-pid_, SIGKILL);
             waitpid(pid_, nullptr, 0);
+        }
+        if (pid_ > 0) {
+            gruppoFinito(pid_);
         }
         close(schermoFd_);
         vterm_free(vt_);
