@@ -172,12 +172,37 @@ inline void controllaAvvioWine(int stato, int uscita, int errori) {
                              ", no output); Wine said: " + (detto.empty() ? "nothing" : detto));
 }
 
+// The size of the regular file open as `fd`, or -1.
+inline off_t dimensioneDi(int fd) {
+    struct stat file {};
+    return fd >= 0 && fstat(fd, &file) == 0 && S_ISREG(file.st_mode) ? file.st_size : -1;
+}
+
 // Runs `comando` as avvia() starts it and waits for it as attendiFine() does.
+// Under Wine, now and then Wine itself exits 1 before the program starts,
+// writing nothing anywhere: a run that ends so, with its output and errors
+// in files and its input in a file or none, is run again from the same
+// place, up to three times, each time said on standard error. The program
+// always writes its title first and exits 0, so none of its faults looks so.
 inline int lancia(const std::string& comando, int ingresso, int uscita, int errori,
                   std::chrono::seconds limite = std::chrono::seconds(30)) {
-    const int stato = attendiFine(avvia(comando, ingresso, uscita, errori), limite);
-    controllaAvvioWine(stato, uscita, errori);
-    return stato;
+    const off_t da = ingresso >= 0 ? lseek(ingresso, 0, SEEK_CUR) : 0;
+    const off_t scritto = dimensioneDi(uscita);
+    const off_t detto = dimensioneDi(errori);
+    for (int volta = 1;; ++volta) {
+        const int stato = attendiFine(avvia(comando, ingresso, uscita, errori), limite);
+        const bool nienteDaWine = windows() && stato == 1 && da >= 0 && scritto >= 0 && detto >= 0 &&
+                                  dimensioneDi(uscita) == scritto && dimensioneDi(errori) == detto;
+        if (!nienteDaWine || volta > 3) {
+            controllaAvvioWine(stato, uscita, errori);
+            return stato;
+        }
+        std::fprintf(stderr, "Wine exited 1 and wrote nothing: running it again (%d of 3): %s\n", volta,
+                     comando.c_str());
+        if (ingresso >= 0) {
+            lseek(ingresso, da, SEEK_SET);
+        }
+    }
 }
 
 // A temporary file, removed when it goes.
