@@ -8,7 +8,10 @@
 # checked by apt as any package is, is cross-built for it by its own rules
 # and unpacked into build-musl/ARCH, where the toolchain file looks (dpkg will
 # not install it beside the others, whose gzipped changelogs differ in their
-# time stamps). Run as root.
+# time stamps). What it builds is kept outside the clone, in
+# ${XDG_CACHE_HOME:-~/.cache}/tastiera/musl/, by the versions it is built from
+# (musl's source and the cross compiler), so that every clone on the machine
+# after the first takes it from there. Run as root.
 # Usage: packaging/musl.sh [ARCH...]
 set -eu
 cd "$(dirname "$0")/.."
@@ -60,6 +63,16 @@ for arch in "$@"; do
     # shellcheck disable=SC2086 # one word per option
     apt-get $opzioni update
     # shellcheck disable=SC2086
+    sorgente=$(apt-cache $opzioni showsrc musl | sed -n 's/^Version: //p' | sort -V | tail -n 1)
+    compilatore=$("$(dpkg-architecture -a"$arch" -qDEB_HOST_GNU_TYPE 2> /dev/null)-gcc" -dumpfullversion)
+    cache=${XDG_CACHE_HOME:-$HOME/.cache}/tastiera/musl/$arch-musl-$sorgente-gcc-$compilatore
+    if [ -f "$cache/musl-dev.deb" ]; then
+        rm -rf "build-musl/$arch"
+        dpkg-deb -x "$cache/musl-dev.deb" "build-musl/$arch"
+        echo "packaging/musl.sh: taken from $cache"
+        continue
+    fi
+    # shellcheck disable=SC2086
     if ! (cd "$apt/sorgente" && apt-get $opzioni source musl &&
         cd musl-*/ && DEB_BUILD_OPTIONS="nocheck parallel=$(nproc)" dpkg-buildpackage -a"$arch" -B -d -uc -us) \
         > "$apt/costruzione.txt" 2>&1; then
@@ -68,4 +81,7 @@ for arch in "$@"; do
     fi
     rm -rf "build-musl/$arch"
     dpkg-deb -x "$apt"/sorgente/musl-dev_*_"$arch".deb "build-musl/$arch"
+    mkdir -p "$cache"
+    cp "$apt"/sorgente/musl-dev_*_"$arch".deb "$cache/musl-dev.deb.nuovo"
+    mv "$cache/musl-dev.deb.nuovo" "$cache/musl-dev.deb"  # whole, or not there, for a run at the same time
 done
