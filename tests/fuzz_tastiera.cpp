@@ -14,6 +14,7 @@
 
 #include "Campi.h"
 #include "Ingresso.h"
+#include "Lettori.h"
 #include "Memoria.h"
 #include "Modello.h"
 
@@ -49,25 +50,7 @@ void lettori(const std::uint8_t* comandi, const std::string& testo, std::vector<
         const std::size_t scritti = prova.memoria.scritto.size();
         scriviTesto("?");  // a prompt: a good read shows it before it looks at the input
 
-        Modello::Campo atteso;
-        switch (lettore) {
-            case 0:
-                leggiParola(campo, capacita);
-                atteso = modello.leggiParola(capacita);
-                break;
-            case 1:
-                leggiRiga(campo, capacita);
-                atteso = modello.leggiRiga(capacita);
-                break;
-            case 2:
-                scartaRiga();
-                modello.scartaRiga();
-                break;
-            default:
-                attendiInvio();
-                modello.attendiInvio();
-                break;
-        }
+        const Modello::Campo atteso = leggiComeIlModello(lettore, campo, capacita, modello);
 
         VERIFICA(prova.memoria.scritto.size() == scritti + (buono ? 1 : 0));
         VERIFICA(in.finito() == modello.finito());

@@ -18,6 +18,7 @@
 #include "Bordi.h"
 #include "Campi.h"
 #include "Ingresso.h"
+#include "Lettori.h"
 #include "Memoria.h"
 #include "Modello.h"
 #include "Visibile.h"
@@ -287,7 +288,7 @@ TEST_P(AiBordi, ComeIlModello) {
         IngressoDiProva prova(testo, pezzo);
         Modello modello(testo);
         struct Lettura {
-            int lettore;  // 0 word, 1 line, 2 discard, 3 wait
+            unsigned lettore;  // as leggiComeIlModello numbers them
             std::size_t capacita;
         };
         const Lettura letture[] = {{0, 4}, {2, 0}, {1, 39}, {0, 23}, {2, 0}, {3, 0}};
@@ -295,25 +296,8 @@ TEST_P(AiBordi, ComeIlModello) {
             SCOPED_TRACE("read " + std::to_string(i + 1));
             char campo[40];
             std::fill(std::begin(campo), std::end(campo), '#');
-            Modello::Campo atteso;
-            switch (letture[i].lettore) {
-                case 0:
-                    leggiParola(campo, letture[i].capacita);
-                    atteso = modello.leggiParola(letture[i].capacita);
-                    break;
-                case 1:
-                    leggiRiga(campo, letture[i].capacita);
-                    atteso = modello.leggiRiga(letture[i].capacita);
-                    break;
-                case 2:
-                    scartaRiga();
-                    modello.scartaRiga();
-                    break;
-                default:
-                    attendiInvio();
-                    modello.attendiInvio();
-                    break;
-            }
+            const Modello::Campo atteso =
+                leggiComeIlModello(letture[i].lettore, campo, letture[i].capacita, modello);
             const std::string scritto = atteso.scritto ? atteso.testo + '\0' : "#";
             ASSERT_EQ(visibile(std::string(campo, scritto.size())), visibile(scritto));
             ASSERT_EQ(prova.ingresso.finito(), modello.finito());
