@@ -156,26 +156,24 @@ inline bool windows() {
     return valore != nullptr && std::string(valore) == "1";
 }
 
+// The size of the regular file open as `fd`, or -1.
+inline off_t dimensioneDi(int fd) {
+    struct stat file {};
+    return fd >= 0 && fstat(fd, &file) == 0 && S_ISREG(file.st_mode) ? file.st_size : -1;
+}
+
 // The program writes its title first and always exits 0. Under Wine, a run
 // that exited with another status and left no title in its output file was
 // never the program's: Wine failed to start it. That stops the test with
 // Wine's own words instead of a dialogue that looks wrong.
 inline void controllaAvvioWine(int stato, int uscita, int errori) {
-    struct stat file {};
-    if (!windows() || stato <= 0 || uscita < 0 || fstat(uscita, &file) != 0 || !S_ISREG(file.st_mode) ||
+    if (!windows() || stato <= 0 || dimensioneDi(uscita) < 0 ||
         contenutoDi(uscita).find("Inserimento nuovo cliente") != std::string::npos) {
         return;
     }
-    std::string detto =
-        errori >= 0 && fstat(errori, &file) == 0 && S_ISREG(file.st_mode) ? contenutoDi(errori) : "";
+    const std::string detto = dimensioneDi(errori) >= 0 ? contenutoDi(errori) : "";
     throw std::runtime_error("Wine did not start the program (exit status " + std::to_string(stato) +
                              ", no output); Wine said: " + (detto.empty() ? "nothing" : detto));
-}
-
-// The size of the regular file open as `fd`, or -1.
-inline off_t dimensioneDi(int fd) {
-    struct stat file {};
-    return fd >= 0 && fstat(fd, &file) == 0 && S_ISREG(file.st_mode) ? file.st_size : -1;
 }
 
 // Runs `comando` as avvia() starts it and waits for it as attendiFine() does.
