@@ -21,11 +21,11 @@ if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
   set(ENV{SOURCE_DATE_EPOCH} ${epoca})
 endif()
 if(CPACK_TASTIERA_MUSL AND NOT CPACK_GENERATOR STREQUAL "TGZ")
-  message(FATAL_ERROR "A program with musl inside goes in the .tar.gz only: the .deb and the .rpm link the "
-                      "system's C library, as their distributions ask (cmake --workflow --preset debian or rpm)")
+  message(FATAL_ERROR "A program with musl inside goes in the .tar.gz only: the .deb links the system's C "
+                      "library, as Debian asks (cmake --workflow --preset debian)")
 elseif(CPACK_TASTIERA_STATICO AND NOT CPACK_TASTIERA_MUSL)
-  message(FATAL_ERROR "This build links glibc into the program, which is not shipped: the .deb and the .rpm "
-                      "come from the debian preset, the .tar.gz from cmake/musl.cmake (see packaging/rilascio.sh)")
+  message(FATAL_ERROR "This build links glibc into the program, which is not shipped: the .deb comes from the "
+                      "debian preset, the .tar.gz from cmake/musl.cmake (see packaging/rilascio.sh)")
 endif()
 
 function(richiedi programma pacchetto)
@@ -43,8 +43,6 @@ if(CPACK_GENERATOR STREQUAL "DEB")
   richiedi(dpkg-shlibdeps dpkg-dev)
   richiedi(file file)
   richiedi(strip-nondeterminism strip-nondeterminism)
-elseif(CPACK_GENERATOR STREQUAL "RPM")
-  richiedi(rpmbuild rpm)
 elseif(CPACK_GENERATOR STREQUAL "ZIP")
   if(NOT CPACK_TASTIERA_MANUALE_DI_TESTO)
     message(FATAL_ERROR "The ZIP package's manual needs groff: apt-get install groff-base, then configure again")

@@ -2,9 +2,7 @@
 # machine leaves it (owners, modes from the umask, order of entries, zip's
 # extra fields) is written again in one fixed form, so that every build of
 # one commit gives the same bytes. Times are the commit's, SOURCE_DATE_EPOCH,
-# which controlla-strumenti.cmake sets. The .rpm needs nothing here: rpmbuild
-# sorts its entries and owns them by root, and the recipe's macros fix its
-# times and build host.
+# which controlla-strumenti.cmake sets.
 foreach(pacchetto IN LISTS CPACK_PACKAGE_FILES)
   if(pacchetto MATCHES "\\.tar\\.gz$")
     # Unpacked as it is, packed again in name order, owned by root, with

@@ -1,6 +1,6 @@
 # What is installed beside the program, and the packages made of it with
-# CPack: a .deb and an .rpm on Linux, a .tar.gz from a build against musl
-# (cmake/musl.cmake), a .zip on Windows.
+# CPack: a .deb on Linux, a .tar.gz from a build against musl
+# (cmake/musl.cmake), a .zip on Windows; and the .rpm's recipe (rpm.cmake).
 include(GNUInstallDirs)
 
 configure_file(tastiera.1.in tastiera.1 @ONLY)  # the version comes from the project
@@ -72,18 +72,16 @@ else()
   if(programmaStatico)
     include(${CMAKE_CURRENT_LIST_DIR}/librerie-statiche.cmake)
   endif()
-  # The .deb and the .rpm link the system's C library, as their policies
-  # ask; the .tar.gz is for every other Linux, with musl inside.
-  set(CPACK_GENERATOR DEB RPM)
+  # The .deb links the system's C library, as Debian's policy asks (and so
+  # does the .rpm); the .tar.gz is for every other Linux, with musl inside.
+  set(CPACK_GENERATOR DEB)
   if(TASTIERA_MUSL_LIB)
     set(CPACK_GENERATOR TGZ)
   endif()
   # The target's architecture, which a cross build does not share with the
-  # machine that builds it, in Debian's names (amd64, armhf, ...) and in the
-  # compiler's (x86_64, arm, ...), which RPM uses; without dpkg-architecture,
-  # CPack's own guess.
-  string(REGEX REPLACE "-.*" "" processore "${tripletta}")
-  set(architettura ${processore})
+  # machine that builds it, in Debian's names (amd64, armhf, ...); without
+  # dpkg-architecture, in the compiler's (x86_64, arm, ...).
+  string(REGEX REPLACE "-.*" "" architettura "${tripletta}")
   execute_process(COMMAND dpkg-architecture -t${tripletta} -qDEB_HOST_ARCH OUTPUT_VARIABLE debian
                   OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET RESULT_VARIABLE esito)
   if(esito EQUAL 0 AND debian)
@@ -95,7 +93,7 @@ else()
   set(CPACK_DEBIAN_PACKAGE_SECTION utils)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-  # What Debian and RPM want of the files and the plain install does not.
+  # What Debian wants of the files and the plain install does not.
   set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/prepara-pacchetto.cmake)
   set(CPACK_TASTIERA_STRIP ${CMAKE_STRIP})
 endif()

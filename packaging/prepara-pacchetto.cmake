@@ -1,26 +1,19 @@
 # Run by CPack on the staged install tree, before each package is made.
 # Debian wants the manual page and the changelog compressed, and programs
 # without the compiler's .comment and .note sections, as its own tools leave
-# them; RPM wants the manual page compressed. The plain install and the
-# .tar.gz keep everything as it is.
-if(CPACK_GENERATOR STREQUAL "DEB")
-  set(daComprimere "/man1/[^/]+\\.1$|/doc/[^/]+/changelog$")
-elseif(CPACK_GENERATOR STREQUAL "RPM")
-  set(daComprimere "/man1/[^/]+\\.1$")
-else()
+# them. The plain install and the .tar.gz keep everything as it is.
+if(NOT CPACK_GENERATOR STREQUAL "DEB")
   return()
 endif()
 file(GLOB_RECURSE staged "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/*")
 set(file ${staged})
-list(FILTER file INCLUDE REGEX "${daComprimere}")
+list(FILTER file INCLUDE REGEX "/man1/[^/]+\\.1$|/doc/[^/]+/changelog$")
 foreach(f IN LISTS file)
   execute_process(COMMAND gzip -9n "${f}" COMMAND_ERROR_IS_FATAL ANY)
 endforeach()
-if(CPACK_GENERATOR STREQUAL "DEB")
-  set(programmi ${staged})
-  list(FILTER programmi INCLUDE REGEX "/bin/[^/]+$")
-  foreach(programma IN LISTS programmi)
-    execute_process(COMMAND "${CPACK_TASTIERA_STRIP}" --remove-section=.comment --remove-section=.note "${programma}"
-                    COMMAND_ERROR_IS_FATAL ANY)
-  endforeach()
-endif()
+set(programmi ${staged})
+list(FILTER programmi INCLUDE REGEX "/bin/[^/]+$")
+foreach(programma IN LISTS programmi)
+  execute_process(COMMAND "${CPACK_TASTIERA_STRIP}" --remove-section=.comment --remove-section=.note "${programma}"
+                  COMMAND_ERROR_IS_FATAL ANY)
+endforeach()

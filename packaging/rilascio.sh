@@ -5,7 +5,7 @@
 # .zip; the source tarball of exactly the committed sources; and SHA256SUMS
 # of them all. The same commit gives the same bytes, wherever and whenever
 # it is made (packaging/riproducibile.sh checks).
-# Needs what the debian, rpm and mingw presets need, git, fakeroot, and for
+# Needs what the debian and mingw presets need, git, rpm, fakeroot, and for
 # the archives what packaging/musl.sh installs.
 set -eu
 cd "$(dirname "$0")/.."
@@ -22,7 +22,6 @@ architetture="amd64 arm64 armel armhf i386 mips64el mipsel ppc64el riscv64 s390x
 rm -rf rilascio
 mkdir rilascio
 cmake --workflow --preset debian
-cpack --preset rpm
 for arch in $architetture; do
     cmake --preset musl -B "build-musl-$arch" -DTASTIERA_ARCH="$arch"
     cmake --build "build-musl-$arch"
@@ -31,21 +30,23 @@ for arch in $architetture; do
 done
 cmake --workflow --preset mingw
 git -c tar.umask=0022 archive --format=tar.gz --prefix="tastiera-$versione/" -o "rilascio/tastiera-$versione.tar.gz" HEAD
-# The source package the .rpm names: the source tarball and its recipe. It
-# records their modes, times and owners, and paths that rpmbuild expands in
-# the recipe: those are the same for every builder, a folder named by the
-# version alone, owners root by fakeroot.
-srpm=/tmp/tastiera-$versione-srpm
-rm -rf "$srpm"
-mkdir "$srpm"
+# The source package: the source tarball and the .rpm's recipe. It records
+# their modes, times and owners (root, by fakeroot), and the recipe as
+# rpmbuild expands it, folders included: /proc/self/cwd names this release's
+# own folder by a path that is the same for every builder.
+srpm=$(mktemp -d)
+trap 'rm -rf "$srpm"' EXIT
 cp "rilascio/tastiera-$versione.tar.gz" build-debian/tastiera-rpm "$srpm/"
 chmod 644 "$srpm"/*
 touch -d "@$SOURCE_DATE_EPOCH" "$srpm"/*
-fakeroot rpmbuild -bs --define "_topdir $srpm" --define "_sourcedir $srpm" --define "_srcrpmdir $PWD/rilascio" \
-    --define "_buildhost reproducible" --define "use_source_date_epoch_as_buildtime 1" "$srpm/tastiera-rpm"
-rm -rf "$srpm"
-cp build-debian/tastiera_"$versione"_*.deb build-debian/tastiera-"$versione"-1.*.rpm \
-    build-mingw/tastiera-"$versione"-win64.zip rilascio/
+(cd "$srpm" && fakeroot rpmbuild -bs --define "_topdir /proc/self/cwd" --define "_sourcedir %{_topdir}" \
+    --define "_srcrpmdir $OLDPWD/rilascio" tastiera-rpm)
+# The .rpm, built from that source package as anyone would rebuild it, in
+# any folder: the recipe takes its times from its own changelog.
+env -u SOURCE_DATE_EPOCH rpmbuild --rebuild --nodeps --define "_topdir $srpm/rpmbuild" \
+    "rilascio/tastiera-$versione-1.src.rpm"
+cp "$srpm"/rpmbuild/RPMS/*/tastiera-"$versione"-1.*.rpm rilascio/
+cp build-debian/tastiera_"$versione"_*.deb build-mingw/tastiera-"$versione"-win64.zip rilascio/
 (cd rilascio && sha256sum tastiera* > SHA256SUMS)
 echo "rilascio/:"
 cat rilascio/SHA256SUMS
