@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/personality.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -89,6 +90,28 @@ inline void gruppoFinito(pid_t gruppo) {
     }
 }
 
+// Whether TASTIERA_WINDOWS=1 says that the command runs the Windows build.
+inline bool windows() {
+    const char* valore = std::getenv("TASTIERA_WINDOWS");
+    return valore != nullptr && std::string(valore) == "1";
+}
+
+// Debian's Wine starts every Windows process from a loader at 0x7d000000,
+// with no preloader to keep its addresses free, and the kernel puts that
+// process's heap at a random place up to 1 GiB above the loader. About once
+// in 5000 starts the heap lands on 0x7ffe0000, where Windows processes must
+// map the page they share with the system, and that process cannot start
+// ("failed to map the shared user data": Wine exits 1 saying nothing, or
+// its start.exe says "ShellExecuteEx failed: Internal error."). Without
+// address randomisation the heap begins just past the loader, far below.
+// Only Wine's runs go without it: the program natively runs as shipped.
+inline void senzaIndirizziCasuali() {
+    const int attuale = personality(0xffffffff);
+    if (attuale != -1) {
+        personality(static_cast<unsigned long>(attuale) | ADDR_NO_RANDOMIZE);
+    }
+}
+
 // Starts `comando` through /bin/sh with `ingresso`, `uscita` and `errori` as
 // its standard input, output and error (-1: closed; otherwise a descriptor
 // above 2), in a process group of its own, in the keeper's care. Returns its
@@ -103,6 +126,9 @@ inline pid_t avvia(const std::string& comando, int ingresso, int uscita, int err
     if (pid == 0) {
         setpgid(0, 0);
         signal(SIGPIPE, SIG_DFL);  // as a shell would start it, whatever this process ignores
+        if (windows()) {
+            senzaIndirizziCasuali();
+        }
         const int fd[] = {ingresso, uscita, errori};
         for (int i = 0; i < 3; ++i) {
             if (fd[i] < 0) {
@@ -150,12 +176,6 @@ inline std::string contenutoDi(int fd) {
     return testo;
 }
 
-// Whether TASTIERA_WINDOWS=1 says that the command runs the Windows build.
-inline bool windows() {
-    const char* valore = std::getenv("TASTIERA_WINDOWS");
-    return valore != nullptr && std::string(valore) == "1";
-}
-
 // The size of the regular file open as `fd`, or -1.
 inline off_t dimensioneDi(int fd) {
     struct stat file {};
@@ -176,27 +196,52 @@ inline void controllaAvvioWine(int stato, int uscita, int errori) {
                              ", no output); Wine said: " + (detto.empty() ? "nothing" : detto));
 }
 
+// What was written to the regular file `fd` past its first `da` bytes.
+inline std::string scrittoDopo(int fd, off_t da) {
+    const std::string testo = contenutoDi(fd);
+    return testo.size() > static_cast<std::size_t>(da) ? testo.substr(static_cast<std::size_t>(da)) : "";
+}
+
+// Cuts the regular file `fd` back to its first `lunghezza` bytes, its offset there.
+inline void ripristina(int fd, off_t lunghezza) {
+    if (ftruncate(fd, lunghezza) != 0 || lseek(fd, lunghezza, SEEK_SET) != lunghezza) {
+        std::perror("cutting an output file back");
+    }
+}
+
 // Runs `comando` as avvia() starts it and waits for it as attendiFine() does.
-// Under Wine, now and then Wine itself exits 1 before the program starts,
-// writing nothing anywhere: a run that ends so, with its output and errors
-// in files and its input in a file or none, is run again from the same
-// place, up to three times, each time said on standard error. The program
-// always writes its title first and exits 0, so none of its faults looks so.
+// Under Wine, a process that cannot start for want of its address (see
+// senzaIndirizziCasuali(), which a kernel or a container may not allow)
+// ends the run with exit status 1 and nothing written, or only start.exe's
+// words for it. Such a run, its output and errors in files and its input in
+// a file or none, is run again from the same place, up to three times, each
+// time said on standard error. The program always writes its title first
+// and exits 0, so none of its faults looks so.
 inline int lancia(const std::string& comando, int ingresso, int uscita, int errori,
                   std::chrono::seconds limite = std::chrono::seconds(30)) {
+    static const std::string detteDaStart =
+        "Application could not be started, or no application associated with the specified file.\n"
+        "ShellExecuteEx failed: Internal error.\r\n\n";
     const off_t da = ingresso >= 0 ? lseek(ingresso, 0, SEEK_CUR) : 0;
     const off_t scritto = dimensioneDi(uscita);
     const off_t detto = dimensioneDi(errori);
     for (int volta = 1;; ++volta) {
         const int stato = attendiFine(avvia(comando, ingresso, uscita, errori), limite);
-        const bool nienteDaWine = windows() && stato == 1 && da >= 0 && scritto >= 0 && detto >= 0 &&
-                                  dimensioneDi(uscita) == scritto && dimensioneDi(errori) == detto;
-        if (!nienteDaWine || volta > 3) {
+        const bool forseNonAvviato = windows() && stato == 1 && da >= 0 && scritto >= 0 && detto >= 0;
+        std::string nuovo = forseNonAvviato ? scrittoDopo(uscita, scritto) : "";
+        if (forseNonAvviato && errori != uscita) {
+            nuovo += scrittoDopo(errori, detto);
+        }
+        if (!forseNonAvviato || !(nuovo.empty() || nuovo == detteDaStart) || volta > 3) {
             controllaAvvioWine(stato, uscita, errori);
             return stato;
         }
-        std::fprintf(stderr, "Wine exited 1 and wrote nothing: running it again (%d of 3): %s\n", volta,
-                     comando.c_str());
+        std::fprintf(stderr, "Wine exited 1 before the program started: running it again (%d of 3): %s\n",
+                     volta, comando.c_str());
+        if (!nuovo.empty()) {  // start.exe's words go, and the next run writes where they began
+            ripristina(uscita, scritto);
+            ripristina(errori, detto);
+        }
         if (ingresso >= 0) {
             lseek(ingresso, da, SEEK_SET);
         }
