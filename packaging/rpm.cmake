@@ -3,7 +3,6 @@
 # makes the source package and the .rpm from it. Included by pacchetti.cmake,
 # after the settings that every package shares.
 set(rilascioRpm 1)
-set(descrizioneRpm "${CPACK_PACKAGE_DESCRIPTION}")
 set(sommarioRpm "Enter one new customer at the console")
 
 # Each entry "tastiera (V) ...", its "  * " items and its " -- who  date" line
