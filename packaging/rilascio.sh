@@ -9,7 +9,11 @@
 # the archives what packaging/musl.sh installs.
 set -eu
 cd "$(dirname "$0")/.."
-command -v fakeroot > /dev/null || { echo "packaging/rilascio.sh needs fakeroot: apt-get install fakeroot" >&2; exit 1; }
+# Before anything is built: the tools the release needs beyond the presets'.
+for strumento in fakeroot:fakeroot rpmbuild:rpm; do
+    command -v "${strumento%%:*}" > /dev/null ||
+        { echo "packaging/rilascio.sh needs ${strumento%%:*}: apt-get install ${strumento#*:}" >&2; exit 1; }
+done
 if [ -n "$(git status --porcelain)" ]; then
     echo "packaging/rilascio.sh: commit first; a release is made of committed sources only" >&2
     exit 1
