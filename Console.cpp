@@ -3,6 +3,8 @@
 // where the program meets the platform.
 #include "Console.h"
 
+#include "Recinto.h"
+
 #ifdef _WIN32
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -20,7 +22,6 @@
 
 #ifdef TASTIERA_RECINTO
 #include <sys/prctl.h>
-#include <sys/syscall.h>
 #endif
 
 // A shared input file can be larger than 2 GiB on a 32-bit system too.
@@ -102,74 +103,23 @@ bool riprova(int fd, short evento) {
 }
 
 #ifdef TASTIERA_RECINTO
-// Shuts the process in to what the console does from now on: read, write and
-// wait on its standard streams, move the input's offset back, and exit. Any
-// other system call fails with EPERM, and is then handled as any failed
-// call is; so does any call made the way of another architecture (i386's
-// int 0x80 on amd64, x32's numbers). no_new_privs first, which the
-// kernel asks of an unprivileged process and which also keeps a program it
-// might start from gaining rights. Where the kernel cannot (older than 3.5,
-// or an emulator that refuses filters) the program runs on as before.
-//
-// The kernel's filter program, written out (linux/filter.h, linux/seccomp.h,
-// linux/audit.h), since not every C library we build with ships those
-// headers.
+// Shuts the process in to what the console does from now on (Recinto.h):
+// read its standard input and move its offset back, write its standard
+// output, wait, and exit. Any other call, or one of these on another
+// descriptor, fails with EPERM and is then handled as any failed call is.
+// no_new_privs first, which the kernel asks of an unprivileged process and
+// which also keeps a program it might start from gaining rights. Where the
+// kernel cannot (older than 3.5, or an emulator that refuses filters) the
+// program runs on as before.
 void recinta() {
-    struct Istruzione {  // struct sock_filter
-        std::uint16_t codice;
-        std::uint8_t seVero;
-        std::uint8_t seFalso;
-        std::uint32_t k;
-    };
     struct Programma {  // struct sock_fprog
         unsigned short lunghezza;
-        const Istruzione* istruzioni;
+        const recinto::Istruzione* istruzioni;
     };
-    constexpr std::uint16_t carica = 0x20;     // BPF_LD | BPF_W | BPF_ABS: a word of struct seccomp_data
-    constexpr std::uint16_t seUguale = 0x15;   // BPF_JMP | BPF_JEQ | BPF_K
-    constexpr std::uint16_t rendi = 0x06;      // BPF_RET | BPF_K
-    constexpr std::uint32_t numero = 0;        // offsetof(struct seccomp_data, nr)
-    constexpr std::uint32_t architettura = 4;  // offsetof(struct seccomp_data, arch)
-    constexpr std::uint32_t consenti = 0x7fff0000U;            // SECCOMP_RET_ALLOW
-    constexpr std::uint32_t rifiuta = 0x00050000U | EPERM;     // SECCOMP_RET_ERRNO
-    constexpr unsigned long modoFiltro = 2;                    // SECCOMP_MODE_FILTER
-#ifdef __x86_64__
-    constexpr std::uint32_t questaArchitettura = 0xc000003eU;  // AUDIT_ARCH_X86_64
-    constexpr std::uint32_t x32 = 0x40000000U;                 // __X32_SYSCALL_BIT
-    constexpr std::uint16_t seAlmeno = 0x35;                   // BPF_JMP | BPF_JGE | BPF_K
-    constexpr std::size_t controlli = 5;  // the architecture, its refusal, the number, not x32's
-#else
-    constexpr std::uint32_t questaArchitettura = 0x40000003U;  // AUDIT_ARCH_I386
-    constexpr std::size_t controlli = 4;
-#endif
-    // What the console and the C library's exit make, as each C library we
-    // build with makes it; restart_syscall is the kernel's own, for a wait
-    // taken up again after the terminal stopped and continued the program.
-    static const std::uint32_t ammesse[] = {
-        SYS_read,       SYS_write, SYS_poll,
-#ifdef __x86_64__
-        SYS_lseek,
-#else
-        SYS__llseek,
-#endif
-        SYS_exit_group, SYS_exit,  SYS_restart_syscall,
-    };
-    constexpr std::size_t n = sizeof ammesse / sizeof ammesse[0];
-    Istruzione filtro[controlli + n + 2];
-    std::size_t i = 0;
-    filtro[i++] = {carica, 0, 0, architettura};
-    filtro[i++] = {seUguale, 1, 0, questaArchitettura};
-    filtro[i++] = {rendi, 0, 0, rifiuta};
-    filtro[i++] = {carica, 0, 0, numero};
-#ifdef __x86_64__
-    filtro[i++] = {seAlmeno, static_cast<std::uint8_t>(n), 0, x32};
-#endif
-    for (std::size_t a = 0; a < n; ++a) {
-        filtro[i++] = {seUguale, static_cast<std::uint8_t>(n - a), 0, ammesse[a]};
-    }
-    filtro[i++] = {rendi, 0, 0, rifiuta};
-    filtro[i++] = {rendi, 0, 0, consenti};
-    const Programma programma{static_cast<unsigned short>(sizeof filtro / sizeof filtro[0]), filtro};
+    constexpr unsigned long modoFiltro = 2;  // SECCOMP_MODE_FILTER
+    recinto::Istruzione filtro[recinto::lunghezzaMassima];
+    const Programma programma{
+        static_cast<unsigned short>(recinto::componi(*recinto::diQuestaArchitettura(), filtro)), filtro};
     if (::prctl(PR_SET_NO_NEW_PRIVS, 1UL, 0UL, 0UL, 0UL) == 0) {
         ::prctl(PR_SET_SECCOMP, modoFiltro, &programma, 0UL, 0UL);
     }

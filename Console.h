@@ -43,20 +43,12 @@ private:
     std::size_t inUscita_ = 0;
 };
 
-// Linux on amd64 and i386, the architectures whose filter has run on their
-// own kernel: the system's console shuts the program in (Console.cpp). Add
-// another only with a test run there. Off where a tool must make calls of its
-// own from inside the program: the sanitizers, coverage counts, valgrind.
-#if defined(__linux__) && (defined(__i386__) || (defined(__x86_64__) && !defined(__ILP32__))) && \
-    !defined(TASTIERA_SENZA_RECINTO)
-#define TASTIERA_RECINTO 1
-#endif
-
 // Standard input and output, through the system's own calls: bytes go in and
 // out unchanged on every platform. Its first use makes a write to a closed
-// pipe fail instead of ending the program and, with TASTIERA_RECINTO, shuts
-// the program in to reading, writing, waiting, moving the input's offset and
-// exiting: any other system call fails from then on. A read error other than an
+// pipe fail instead of ending the program and, where Recinto.h sets
+// TASTIERA_RECINTO, shuts the program in to reading its input, writing its
+// output, waiting, moving the input's offset and exiting: any other system
+// call fails from then on. A read error other than an
 // interruption is the end of input; a seekable input (a file) can go back.
 // On POSIX systems a terminal or pipe left non-blocking is waited on, in both
 // directions.

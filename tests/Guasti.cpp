@@ -11,10 +11,11 @@
 //   zero-scrittura=N          the Nth write writes nothing and returns 0,
 //                             leaving EINTR in errno as an earlier call may
 //   poll-fallisce=N           the Nth poll of standard input fails with EINVAL
-//   vietata                   before the first read of standard input, opens
-//                             /dev/null, as the program never does, and
-//                             writes to standard error "open: " and then
-//                             "done" or the error's number
+//   vietate                   before the first read of standard input, makes
+//                             each call of provaChiamate() below, as the
+//                             program itself, and records
+//                             "chiamata NAME ERRNO\n"
+//                             for each, 0 where it went through
 // Interrupted and "not now" calls are not counted. Each write that is
 // counted appends "OFFSET LENGTH RESULT\n" to the file TASTIERA_GUASTI_REGISTRO:
 // how many bytes the program had written before it, how many it asked to
@@ -22,13 +23,24 @@
 //
 // Everything this library needs beyond reads and writes (the C library's
 // own functions, the record file) it takes as it loads, before the program
-// shuts itself in to those calls.
+// shuts itself in to those calls. The record file is mapped into memory
+// then, since the program may write to no descriptor but its output: what
+// is recorded ends at the file's first 0 byte.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <sched.h>
+#include <sys/mman.h>
+#include <sys/prctl.h>
+#include <sys/ptrace.h>
+#include <sys/socket.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -45,7 +57,7 @@ struct Guasti {
     long guastoScrittura = 0;
     int erroreScrittura = 0;  // 0 with guastoScrittura: that write returns 0
     long pollFallisce = 0;
-    bool vietata = false;
+    bool vietate = false;
 };
 
 Guasti leggiGuasti() {
@@ -74,8 +86,8 @@ Guasti leggiGuasti() {
             g.erroreScrittura = nome == "eio-scrittura" ? EIO : nome == "enospc-scrittura" ? ENOSPC : 0;
         } else if (nome == "poll-fallisce") {
             g.pollFallisce = valore;
-        } else if (nome == "vietata") {
-            g.vietata = true;
+        } else if (nome == "vietate") {
+            g.vietate = true;
         } else if (!nome.empty()) {
             std::fprintf(stderr, "TASTIERA_GUASTI: unknown fault %s\n", nome.c_str());
             std::abort();
@@ -96,11 +108,41 @@ auto* const veraRead = originale<ssize_t(int, void*, std::size_t)>("read");
 auto* const veraWrite = originale<ssize_t(int, const void*, std::size_t)>("write");
 auto* const veraPoll = originale<int(pollfd*, nfds_t, int)>("poll");
 
-std::FILE* apriRegistro() {
-    const char* nome = std::getenv("TASTIERA_GUASTI_REGISTRO");
-    return nome == nullptr ? nullptr : std::fopen(nome, "a");
-}
-std::FILE* const registro = apriRegistro();
+// TASTIERA_GUASTI_REGISTRO, mapped: appending to it is a store into memory.
+class Registro {
+public:
+    Registro() {
+        const char* nome = std::getenv("TASTIERA_GUASTI_REGISTRO");
+        const int fd = nome == nullptr ? -1 : ::open(nome, O_RDWR);
+        if (fd >= 0 && ::ftruncate(fd, dimensione) == 0) {
+            void* p = ::mmap(nullptr, dimensione, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+            inizio_ = p == MAP_FAILED ? nullptr : static_cast<char*>(p);
+        }
+        if (fd >= 0) {
+            ::close(fd);
+        }
+    }
+
+    // Appends printf's text for `formato`, as far as there is room.
+    __attribute__((format(printf, 2, 3))) void aggiungi(const char* formato, ...) {
+        if (inizio_ == nullptr) {
+            return;
+        }
+        std::va_list argomenti;
+        va_start(argomenti, formato);
+        const int n = std::vsnprintf(inizio_ + usato_, dimensione - usato_, formato, argomenti);
+        va_end(argomenti);
+        if (n > 0) {
+            usato_ += std::min(static_cast<std::size_t>(n), dimensione - 1 - usato_);
+        }
+    }
+
+private:
+    static constexpr std::size_t dimensione = 1 << 20;
+    char* inizio_ = nullptr;
+    std::size_t usato_ = 0;
+};
+Registro registro;
 
 // True on the first call, then false, then true again: every other call.
 bool aTurno(bool& turno) {
@@ -140,21 +182,62 @@ std::size_t limitato(std::size_t n, std::size_t limite) { return limite > 0 && n
 
 // Appends one write to TASTIERA_GUASTI_REGISTRO, when it is set.
 void registra(unsigned long long scritti, std::size_t n, const char* esito) {
-    if (registro != nullptr) {
-        std::fprintf(registro, "%llu %zu %s\n", scritti, n, esito);
-        std::fflush(registro);
-    }
+    registro.aggiungi("%llu %zu %s\n", scritti, n, esito);
 }
 
-// A call the program never makes, and what came of it, on standard error.
-void provaVietata() {
-    const int fd = ::open("/dev/null", O_RDONLY);
-    if (fd >= 0) {
-        std::fprintf(stderr, "open: done\n");
-        ::close(fd);
-    } else {
-        std::fprintf(stderr, "open: %d\n", errno);
+// A descriptor the program did not open itself and never uses, as one its
+// parent left open would be: /dev/zero, open from the start.
+const int altroDescrittore = ::open("/dev/zero", O_RDWR);
+
+// Records one call made straight to the kernel, as the program's own code
+// would make it.
+void prova(const char* nome, long numero, long a = 0, long b = 0, long c = 0, long d = 0, long e = 0,
+           long f = 0) {
+    const long fatto = ::syscall(numero, a, b, c, d, e, f);
+    registro.aggiungi("chiamata %s %d\n", nome, fatto < 0 ? errno : 0);
+}
+
+// The calls the program's filter lets through, on the program's own
+// descriptors and harmlessly (nothing is read, written or moved), then the
+// same on other descriptors and calls it must refuse, each made so that it
+// would fail with another error, or do nothing, were it let through.
+void provaChiamate() {
+    char byte = 0;
+    pollfd nessuno{-1, 0, 0};
+    // fd 0 with a high half, where a register has one.
+    const long alto = sizeof(long) > 4 ? static_cast<long>(std::uint64_t{1} << 32U) : 0;
+    prova("read", SYS_read, STDIN_FILENO, reinterpret_cast<long>(&byte), 0);
+    prova("write", SYS_write, STDOUT_FILENO, reinterpret_cast<long>(&byte), 0);
+#ifdef SYS__llseek  // where offsets are 32 bits wide: the offset's halves, and where to put it
+    long long dove = 0;
+    prova("lseek", SYS__llseek, STDIN_FILENO, 0, 0, reinterpret_cast<long>(&dove), SEEK_CUR);
+    prova("lseek-altro", SYS__llseek, STDERR_FILENO, 0, 7, reinterpret_cast<long>(&dove), SEEK_SET);
+#else
+    prova("lseek", SYS_lseek, STDIN_FILENO, 0, SEEK_CUR);
+    prova("lseek-altro", SYS_lseek, STDERR_FILENO, 7, SEEK_SET);
+#endif
+    prova("poll", SYS_poll, reinterpret_cast<long>(&nessuno), 1, 0);
+    prova("read-altro", SYS_read, altroDescrittore, reinterpret_cast<long>(&byte), 1);
+    prova("write-altro", SYS_write, altroDescrittore, reinterpret_cast<long>(&byte), 1);
+    prova("write-errori", SYS_write, STDERR_FILENO, reinterpret_cast<long>("x"), 1);
+    if (alto != 0) {
+        prova("read-alto", SYS_read, alto, reinterpret_cast<long>(&byte), 0);
+        prova("write-alto", SYS_write, alto | STDOUT_FILENO, reinterpret_cast<long>(&byte), 0);
     }
+    prova("execve", SYS_execve, reinterpret_cast<long>("/nessuno"), 0, 0);
+    prova("openat", SYS_openat, AT_FDCWD, reinterpret_cast<long>("/dev/null"), O_RDONLY);
+    prova("socket", SYS_socket, AF_UNIX, SOCK_STREAM, 0);
+    prova("getpid", SYS_getpid);
+    prova("mmap", SYS_mmap, 0, 4096, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    prova("mprotect", SYS_mprotect, 0, 0, PROT_READ | PROT_EXEC);
+    prova("kill", SYS_kill, 0, 0);
+    prova("ptrace", SYS_ptrace, PTRACE_PEEKUSER, 0, 0, 0);
+    prova("prctl", SYS_prctl, PR_GET_DUMPABLE);
+    prova("seccomp", SYS_seccomp, 2 /* SECCOMP_GET_ACTION_AVAIL */, 0, reinterpret_cast<long>(&nessuno));
+    prova("clone", SYS_clone, CLONE_SIGHAND, 0, 0, 0, 0);  // CLONE_SIGHAND without CLONE_VM: EINVAL
+#if defined(__x86_64__) && !defined(__ILP32__)
+    prova("getpid-x32", 0x40000000L | SYS_getpid);
+#endif
 }
 
 }  // namespace
@@ -167,9 +250,9 @@ extern "C" ssize_t read(int fd, void* dest, std::size_t n) {
     if (fd != STDIN_FILENO) {
         return veraRead(fd, dest, n);
     }
-    if (g.vietata && !provata) {
+    if (g.vietate && !provata) {
         provata = true;
-        provaVietata();
+        provaChiamate();
     }
     if (letture.transitoria(g)) {
         return -1;

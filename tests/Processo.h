@@ -96,6 +96,19 @@ inline bool windows() {
     return valore != nullptr && std::string(valore) == "1";
 }
 
+// Whether the program the command runs must shut itself in: 0 or 1 in
+// TASTIERA_RECINTO_ATTESO, set beside a TASTIERA_COMANDO, otherwise
+// what tests/CMakeLists.txt decided of the program built here
+// (TASTIERA_RECINTO_ATTESO at build time). Never the program's own code's
+// view, so that a fence gone from the program fails the tests.
+inline bool recintoAtteso() {
+    const char* atteso = std::getenv("TASTIERA_RECINTO_ATTESO");
+    if (atteso != nullptr && *atteso != '\0') {
+        return std::string(atteso) != "0";
+    }
+    return TASTIERA_RECINTO_ATTESO != 0;
+}
+
 // Debian's Wine starts every Windows process from a loader at 0x7d000000,
 // with no preloader to keep its addresses free, and the kernel puts that
 // process's heap at a random place up to 1 GiB above the loader. About once

@@ -13,7 +13,6 @@
 
 #include "Bordi.h"
 #include "Comando.h"
-#include "Console.h"  // TASTIERA_RECINTO
 #include "Dialoghi.h"
 #include "Modello.h"
 #include "Processo.h"
@@ -117,10 +116,14 @@ TEST(MemoriaLimitata, IngressoSenzaFine) {
 // While the program waits for the code it is shut in: a seccomp filter
 // (2, in /proc's words) under no_new_privs. Where the command runs it under
 // an emulator or a tool, that process is not the program, and is passed by.
+// The number of seccomp filters a /proc/PID/status text names, or -1.
+int filtri(const std::string& stato) {
+    const std::string campo = "\nSeccomp_filters:\t";
+    const std::size_t da = stato.find(campo);
+    return da == std::string::npos ? -1 : std::atoi(stato.c_str() + da + campo.size());
+}
+
 TEST(Recinto, InVigoreMentreLegge) {
-#ifndef TASTIERA_RECINTO
-    GTEST_SKIP() << "this build does not shut the program in";
-#endif
     if (windows()) {
         GTEST_SKIP() << "no such filter on Windows";
     }
@@ -148,8 +151,15 @@ TEST(Recinto, InVigoreMentreLegge) {
     if (programma.rfind("tastiera", 0) != 0) {
         GTEST_SKIP() << "the command runs " << programma << ", not the program itself";
     }
-    EXPECT_NE(stato.find("\nNoNewPrivs:\t1\n"), std::string::npos) << stato;
-    EXPECT_NE(stato.find("\nSeccomp:\t2\n"), std::string::npos) << stato;
+    // A filter the program inherited counts for nothing: only one of its own.
+    const int ereditati = filtri(leggiFile("/proc/self/status"));
+    if (recintoAtteso()) {
+        EXPECT_NE(stato.find("\nNoNewPrivs:\t1\n"), std::string::npos) << stato;
+        EXPECT_NE(stato.find("\nSeccomp:\t2\n"), std::string::npos) << stato;
+        EXPECT_EQ(filtri(stato), ereditati < 0 ? -1 : ereditati + 1) << stato;
+    } else {
+        EXPECT_EQ(filtri(stato), ereditati) << "a build that must not shut itself in did\n" << stato;
+    }
 }
 
 // What one run writes when it echoes these three values.

@@ -9,10 +9,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
-#include "Console.h"  // TASTIERA_RECINTO
 #include "Dialoghi.h"
 #include "Processo.h"
 #include "Visibile.h"
@@ -55,6 +56,12 @@ struct Esito {
     std::string errori;
 };
 
+// What the library recorded: the mapped file's text, up to its first 0 byte.
+std::string registrato(const FileTemporaneo& registro) {
+    const std::string contenuto = registro.contenuto();
+    return contenuto.substr(0, contenuto.find('\0'));
+}
+
 Esito esegui(const std::string& ambiente, const std::string& ingresso) {
     FileTemporaneo in(ingresso);
     FileTemporaneo out;
@@ -77,7 +84,7 @@ TEST_P(SottoGuasto, TabellaDeiDialoghi) {
                                    ingresso);
         std::string atteso = caso(nome, ".out");
         bool persa = false;
-        std::istringstream scritture(registro.contenuto());
+        std::istringstream scritture(registrato(registro));
         unsigned long long da = 0;
         std::size_t quanti = 0;
         for (std::string esito; scritture >> da >> quanti >> esito;) {
@@ -102,17 +109,63 @@ TEST_P(SottoGuasto, TabellaDeiDialoghi) {
 INSTANTIATE_TEST_SUITE_P(Guasti, SottoGuasto, ::testing::ValuesIn(tabella),
                          [](const auto& info) { return std::string(info.param.nome); });
 
-// Once the program has shut itself in, a call outside its few fails: the
-// library opens /dev/null just before the first read, and is refused, while
-// the dialogue goes on as ever.
-TEST(Recinto, ChiamataFuoriListaRifiutata) {
-#ifndef TASTIERA_RECINTO
-    GTEST_SKIP() << "this build does not shut the program in";
+// Once the program has shut itself in, the kernel itself decides each call:
+// just before the first read the library makes, as the program, the calls
+// the filter allows, on the program's own descriptors, and then the same on
+// other descriptors and calls the program never makes. Each of those fails
+// with EPERM and does nothing, while the dialogue goes on as ever.
+TEST(Recinto, OgniChiamataDecisaDalKernel) {
+    if (!recintoAtteso()) {
+        GTEST_SKIP() << "this build is not to shut the program in";
+    }
+    const std::vector<std::string> consentite = {"read", "write", "lseek", "poll"};
+    std::vector<std::string> rifiutate = {
+        "lseek-altro", "read-altro", "write-altro", "write-errori", "execve", "openat",  "socket", "getpid",
+        "mmap",        "mprotect",   "kill",        "ptrace",       "prctl",  "seccomp", "clone"};
+    if (sizeof(long) > 4) {
+        rifiutate.insert(rifiutate.end(), {"read-alto", "write-alto"});
+    }
+#if defined(__x86_64__) && !defined(__ILP32__)
+    rifiutate.emplace_back("getpid-x32");
 #endif
-    const Esito esito = esegui("LD_PRELOAD='" GUASTI "' TASTIERA_GUASTI=vietata", caso("tipico", ".in"));
-    EXPECT_EQ(esito.stato, 0);
-    EXPECT_EQ(visibile(esito.uscita), visibile(caso("tipico", ".out")));
-    EXPECT_EQ(esito.errori, "open: " + std::to_string(EPERM) + "\n");
+    FileTemporaneo in(caso("tipico", ".in"));
+    FileTemporaneo out;
+    FileTemporaneo err;
+    FileTemporaneo registro;
+    const std::string ambiente = "LD_PRELOAD='" GUASTI
+                                 "' TASTIERA_GUASTI=vietate TASTIERA_GUASTI_REGISTRO='" +
+                                 std::string(registro.nome()) + "'";
+    EXPECT_EQ(lancia(ambiente + " exec '" TASTIERA_DINAMICA "'", in.fd(), out.fd(), err.fd()), 0);
+    EXPECT_EQ(visibile(out.contenuto()), visibile(caso("tipico", ".out")));
+    EXPECT_EQ(err.contenuto(), "");
+    EXPECT_EQ(lseek(err.fd(), 0, SEEK_CUR), 0) << "the errors' offset was moved";
+    std::map<std::string, int> esiti;
+    std::istringstream righe(registrato(registro));
+    for (std::string riga; std::getline(righe, riga);) {
+        std::istringstream parole(riga);
+        std::string chiamata;
+        std::string nome;
+        int errore = -1;
+        if (parole >> chiamata >> nome >> errore && chiamata == "chiamata") {
+            esiti[nome] = errore;
+        }
+    }
+    for (const std::string& chiamata : consentite) {
+        EXPECT_EQ(esiti.count(chiamata), 1U) << chiamata << " was not tried";
+        EXPECT_EQ(esiti[chiamata], 0) << chiamata << " on the program's own descriptor";
+    }
+    for (const std::string& chiamata : rifiutate) {
+        EXPECT_EQ(esiti.count(chiamata), 1U) << chiamata << " was not tried";
+        EXPECT_EQ(esiti[chiamata], EPERM) << chiamata;
+    }
+    for (const auto& chiamate : {consentite, rifiutate}) {
+        for (const std::string& chiamata : chiamate) {
+            esiti.erase(chiamata);
+        }
+    }
+    for (const auto& sconosciuta : esiti) {
+        ADD_FAILURE() << "the library tried a call this test does not know: " << sconosciuta.first;
+    }
 }
 
 }  // namespace

@@ -1,0 +1,88 @@
+// The filter's program, composed from an architecture's description.
+#include "Recinto.h"
+
+#if defined(__linux__) && (defined(__i386__) || (defined(__x86_64__) && !defined(__ILP32__)))
+#include <sys/syscall.h>
+#endif
+
+namespace recinto {
+
+namespace {
+
+// Classic BPF, as the kernel's seccomp filters take it (linux/filter.h).
+constexpr std::uint16_t carica = 0x20;    // BPF_LD | BPF_W | BPF_ABS: a word of what the filter sees
+constexpr std::uint16_t seUguale = 0x15;  // BPF_JMP | BPF_JEQ | BPF_K
+constexpr std::uint16_t seAlmeno = 0x35;  // BPF_JMP | BPF_JGE | BPF_K
+constexpr std::uint16_t rendi = 0x06;     // BPF_RET | BPF_K
+
+// Where the low and the high 32 bits of the first argument lie.
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+constexpr std::uint32_t primoBasso = posizioneArgomenti + 4;
+constexpr std::uint32_t primoAlto = posizioneArgomenti;
+#else
+constexpr std::uint32_t primoBasso = posizioneArgomenti;
+constexpr std::uint32_t primoAlto = posizioneArgomenti + 4;
+#endif
+
+}  // namespace
+
+std::size_t componi(const Architettura& a, Istruzione (&filtro)[lunghezzaMassima]) {
+    std::size_t n = 0;
+    const auto metti = [&filtro, &n](std::uint16_t codice, std::uint8_t seVero, std::uint8_t seFalso,
+                                     std::uint32_t k) {
+        filtro[n++] = {codice, seVero, seFalso, k};
+    };
+    metti(carica, 0, 0, posizioneArchitettura);
+    metti(seUguale, 1, 0, a.audit);
+    metti(rendi, 0, 0, rifiuta);
+    metti(carica, 0, 0, posizioneNumero);
+    if (a.bitAltraAbi != 0) {
+        metti(seAlmeno, 0, 1, a.bitAltraAbi);
+        metti(rendi, 0, 0, rifiuta);
+    }
+    // Calls on one descriptor: the whole first argument must be it, both
+    // halves where arguments are 64 bits wide.
+    const struct {
+        std::uint32_t numero;
+        std::uint32_t descrittore;
+    } suDescrittore[] = {{a.read, 0}, {a.write, 1}, {a.lseek, 0}};
+    for (const auto& c : suDescrittore) {
+        metti(seUguale, 0, 6, c.numero);
+        metti(carica, 0, 0, primoAlto);
+        metti(seUguale, 0, 3, 0);
+        metti(carica, 0, 0, primoBasso);
+        metti(seUguale, 0, 1, c.descrittore);
+        metti(rendi, 0, 0, consenti);
+        metti(rendi, 0, 0, rifiuta);
+    }
+    // poll's descriptors lie in memory, where the filter cannot look; a wait
+    // reads and writes nothing.
+    const std::uint32_t liberi[] = {a.poll, a.exitGroup, a.exit, a.restartSyscall};
+    for (const std::uint32_t numero : liberi) {
+        metti(seUguale, 0, 1, numero);
+        metti(rendi, 0, 0, consenti);
+    }
+    metti(rendi, 0, 0, rifiuta);
+    return n;
+}
+
+#if defined(__linux__) && defined(__x86_64__) && !defined(__ILP32__)
+constexpr const Architettura* questa = &amd64;
+static_assert(amd64.lseek == SYS_lseek, "amd64's lseek");
+#elif defined(__linux__) && defined(__i386__)
+constexpr const Architettura* questa = &i386;
+static_assert(i386.lseek == SYS__llseek, "i386's _llseek");
+#else
+constexpr const Architettura* questa = nullptr;
+#endif
+// The numbers written above are the C library's.
+#ifdef SYS_read
+static_assert(questa->read == SYS_read && questa->write == SYS_write && questa->poll == SYS_poll &&
+                  questa->exitGroup == SYS_exit_group && questa->exit == SYS_exit &&
+                  questa->restartSyscall == SYS_restart_syscall,
+              "the C library's numbers for the calls");
+#endif
+
+const Architettura* diQuestaArchitettura() { return questa; }
+
+}  // namespace recinto

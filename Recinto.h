@@ -1,0 +1,85 @@
+// The fence: the system-call filter the system's console shuts the program in
+// with on Linux (Console.cpp). The kernel runs it on every call from then on;
+// it is kept here as data, one description for each architecture that has
+// one, so that the tests can run the very program the kernel runs, for every
+// architecture on any machine.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// A program built to be checked by a sanitizer: its runtime makes calls of its
+// own from inside the program (memory, reports), which the filter would refuse.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || defined(__SANITIZE_HWADDRESS__)
+#define TASTIERA_SANITIZZATORE 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) ||   \
+    __has_feature(memory_sanitizer) || __has_feature(hwaddress_sanitizer) || \
+    __has_feature(undefined_behavior_sanitizer)
+#define TASTIERA_SANITIZZATORE 1
+#endif
+#endif
+
+// Linux on amd64 and i386, the architectures whose filter has run on their
+// own kernel: the system's console shuts the program in. Add another only
+// with a test run there. Off under a sanitizer, which the compiler tells,
+// and where a tool the program cannot see must make calls of its own from
+// inside it (coverage counts, valgrind): TASTIERA_SENZA_RECINTO.
+#if defined(__linux__) && (defined(__i386__) || (defined(__x86_64__) && !defined(__ILP32__))) && \
+    !defined(TASTIERA_SENZA_RECINTO) && !defined(TASTIERA_SANITIZZATORE)
+#define TASTIERA_RECINTO 1
+#endif
+
+namespace recinto {
+
+// One instruction of a classic BPF program (struct sock_filter).
+struct Istruzione {
+    std::uint16_t codice;
+    std::uint8_t seVero;
+    std::uint8_t seFalso;
+    std::uint32_t k;
+};
+
+// What the filter sees of a call (struct seccomp_data): words in the machine's
+// own byte order.
+constexpr std::uint32_t posizioneNumero = 0;
+constexpr std::uint32_t posizioneArchitettura = 4;
+constexpr std::uint32_t posizioneArgomenti = 16;  // six 64-bit arguments
+
+constexpr std::uint32_t consenti = 0x7fff0000U;      // SECCOMP_RET_ALLOW
+constexpr std::uint32_t rifiuta = 0x00050000U | 1U;  // SECCOMP_RET_ERRNO with EPERM
+
+// One architecture's calls, as the kernel numbers them for its own calling
+// convention, and how the kernel names that convention to the filter.
+struct Architettura {
+    const char* nome;
+    std::uint32_t audit;        // AUDIT_ARCH_*: seccomp_data.arch of a call made this way
+    std::uint32_t bitAltraAbi;  // a number with this bit is another ABI's (x32's on amd64); 0: none
+    std::uint32_t read;
+    std::uint32_t write;
+    std::uint32_t lseek;  // _llseek where offsets are 32 bits wide
+    std::uint32_t poll;
+    std::uint32_t exitGroup;
+    std::uint32_t exit;
+    std::uint32_t restartSyscall;
+};
+
+inline constexpr Architettura amd64{"amd64", 0xc000003eU, 0x40000000U, 0, 1, 8, 7, 231, 60, 219};
+inline constexpr Architettura i386{"i386", 0x40000003U, 0, 3, 4, 140, 168, 252, 1, 0};
+
+constexpr std::size_t lunghezzaMassima = 40;
+
+// The filter for `a`, in `filtro`; returns its length. It lets through, made
+// this architecture's way, exactly what the console and the C library's exit
+// do: read standard input and move its offset, write standard output, wait
+// (poll), exit, and take a wait up again after the terminal stopped and
+// continued the program (restart_syscall, the kernel's own). Every other
+// call, the same calls on any other descriptor, and any call made another
+// way (another architecture's or ABI's) are refused with EPERM.
+std::size_t componi(const Architettura& a, Istruzione (&filtro)[lunghezzaMassima]);
+
+// The description of the architecture this program is built for, or null
+// where there is none.
+const Architettura* diQuestaArchitettura();
+
+}  // namespace recinto

@@ -1,0 +1,17 @@
+#include "NumeriDelKernel.h"
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <asm/unistd_64.h>
+
+const NumeriDelKernel numeriAmd64{
+    __NR_read,
+    __NR_write,
+    __NR_lseek,
+    __NR_poll,
+    __NR_exit_group,
+    __NR_exit,
+    __NR_restart_syscall,
+    {__NR_execve, __NR_execveat, __NR_open,  __NR_openat,  __NR_socket, __NR_connect, __NR_getpid,
+     __NR_mmap,   __NR_mprotect, __NR_kill,  __NR_tgkill,  __NR_ptrace, __NR_prctl,   __NR_seccomp,
+     __NR_clone,  __NR_fork,     __NR_ioctl, __NR_pread64, __NR_readv,  __NR_writev,  __NR_ppoll}};
+#endif

@@ -1,0 +1,268 @@
+// The system-call filter's decisions, without a kernel: the program Recinto.cpp
+// composes for each architecture is run here by a small interpreter of
+// classic BPF, which checks it as the kernel does when the filter is set,
+// over calls made that architecture's way and others'. What a call must
+// come to is written here from the kernel's own headers, not taken from the
+// program: the numbers, the architectures' names and the actions.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "NumeriDelKernel.h"
+#include "Processo.h"  // recintoAtteso()
+#include "Recinto.h"
+
+// The numbers come from x86's headers (NumeriDelKernel.h), which only an
+// x86 machine has.
+#if (defined(__x86_64__) || defined(__i386__)) && __has_include(<linux/filter.h>) && \
+    __has_include(<linux/seccomp.h>) && __has_include(<linux/audit.h>)
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#define CON_INTESTAZIONI_DEL_KERNEL 1
+#endif
+
+namespace {
+
+#ifdef CON_INTESTAZIONI_DEL_KERNEL
+
+static_assert(sizeof(recinto::Istruzione) == sizeof(sock_filter) &&
+                  offsetof(recinto::Istruzione, codice) == offsetof(sock_filter, code) &&
+                  offsetof(recinto::Istruzione, seVero) == offsetof(sock_filter, jt) &&
+                  offsetof(recinto::Istruzione, seFalso) == offsetof(sock_filter, jf) &&
+                  offsetof(recinto::Istruzione, k) == offsetof(sock_filter, k),
+              "an instruction is the kernel's struct sock_filter");
+static_assert(offsetof(seccomp_data, nr) == recinto::posizioneNumero &&
+                  offsetof(seccomp_data, arch) == recinto::posizioneArchitettura &&
+                  offsetof(seccomp_data, args) == recinto::posizioneArgomenti,
+              "the filter reads the kernel's struct seccomp_data");
+
+constexpr std::uint32_t consentita = SECCOMP_RET_ALLOW;
+constexpr std::uint32_t rifiutata = SECCOMP_RET_ERRNO | EPERM;
+
+// The program's answer to `dati`, or a failure where the kernel would have
+// refused to set the program, or where it uses an instruction this
+// interpreter does not know (none that the kernel would take differently).
+::testing::AssertionResult esegui(const std::vector<recinto::Istruzione>& programma, const seccomp_data& dati,
+                                  std::uint32_t& risposta) {
+    if (programma.empty() || programma.size() > BPF_MAXINSNS) {
+        return ::testing::AssertionFailure() << "a program of " << programma.size() << " instructions";
+    }
+    unsigned char parole[sizeof dati];
+    std::memcpy(parole, &dati, sizeof dati);
+    std::uint32_t a = 0;
+    for (std::size_t pc = 0; pc < programma.size(); ++pc) {
+        const recinto::Istruzione& i = programma[pc];
+        const auto salta = [&](bool vero) {
+            pc += vero ? i.seVero : i.seFalso;
+            return pc + 1 < programma.size();
+        };
+        switch (i.codice) {
+            case BPF_LD | BPF_W | BPF_ABS:
+                if (i.k % 4 != 0 || i.k + 4 > sizeof dati) {
+                    return ::testing::AssertionFailure() << "a load at " << i.k << ", instruction " << pc;
+                }
+                std::memcpy(&a, parole + i.k, 4);
+                break;
+            case BPF_JMP | BPF_JEQ | BPF_K:
+                if (!salta(a == i.k)) {
+                    return ::testing::AssertionFailure() << "a jump past the end at " << pc;
+                }
+                break;
+            case BPF_JMP | BPF_JGE | BPF_K:
+                if (!salta(a >= i.k)) {
+                    return ::testing::AssertionFailure() << "a jump past the end at " << pc;
+                }
+                break;
+            case BPF_JMP | BPF_JGT | BPF_K:
+                if (!salta(a > i.k)) {
+                    return ::testing::AssertionFailure() << "a jump past the end at " << pc;
+                }
+                break;
+            case BPF_JMP | BPF_JSET | BPF_K:
+                if (!salta((a & i.k) != 0)) {
+                    return ::testing::AssertionFailure() << "a jump past the end at " << pc;
+                }
+                break;
+            case BPF_RET | BPF_K: risposta = i.k; return ::testing::AssertionSuccess();
+            default: return ::testing::AssertionFailure() << "instruction " << pc << " has code " << i.codice;
+        }
+    }
+    return ::testing::AssertionFailure() << "the program runs off its end";
+}
+
+// An architecture's filter, and what the kernel's headers say of it.
+struct Caso {
+    const recinto::Architettura* descrizione;
+    std::uint32_t audit;
+    const NumeriDelKernel* numeri;
+};
+
+// NOLINTNEXTLINE(readability-identifier-naming): the name GoogleTest looks for
+void PrintTo(const Caso& caso, std::ostream* os) { *os << caso.descrizione->nome; }
+
+const Caso casi[] = {
+    {&recinto::amd64, AUDIT_ARCH_X86_64, &numeriAmd64},
+    {&recinto::i386, AUDIT_ARCH_I386, &numeriI386},
+};
+
+class Filtro : public ::testing::TestWithParam<Caso> {
+protected:
+    void SetUp() override {
+        recinto::Istruzione filtro[recinto::lunghezzaMassima];
+        const std::size_t n = recinto::componi(*GetParam().descrizione, filtro);
+        ASSERT_LE(n, recinto::lunghezzaMassima);
+        programma_.assign(filtro, filtro + n);
+    }
+
+    // The filter's answer to call `numero` with `argomenti`, made as `audit`
+    // names it.
+    std::uint32_t risposta(std::uint32_t audit, std::uint32_t numero,
+                           std::vector<std::uint64_t> argomenti = {}) {
+        seccomp_data dati{};
+        dati.nr = static_cast<int>(numero);
+        dati.arch = audit;
+        dati.instruction_pointer = 0x401000;
+        argomenti.resize(6, 0);
+        for (std::size_t i = 0; i < 6; ++i) {
+            dati.args[i] = argomenti[i];
+        }
+        std::uint32_t r = 0;
+        EXPECT_TRUE(esegui(programma_, dati, r)) << "call " << numero;
+        return r;
+    }
+    std::uint32_t risposta(std::uint32_t numero, std::vector<std::uint64_t> argomenti = {}) {
+        return risposta(GetParam().audit, numero, std::move(argomenti));
+    }
+
+private:
+    std::vector<recinto::Istruzione> programma_;
+};
+
+// The description's numbers are the kernel's for this architecture.
+TEST_P(Filtro, NumeriDelKernel) {
+    const Caso& c = GetParam();
+    const NumeriDelKernel& k = *c.numeri;
+    const recinto::Architettura& d = *c.descrizione;
+    EXPECT_EQ(d.audit, c.audit);
+    EXPECT_EQ(d.read, k.read);
+    EXPECT_EQ(d.write, k.write);
+    EXPECT_EQ(d.lseek, k.lseek);
+    EXPECT_EQ(d.poll, k.poll);
+    EXPECT_EQ(d.exitGroup, k.exitGroup);
+    EXPECT_EQ(d.exit, k.exit);
+    EXPECT_EQ(d.restartSyscall, k.restartSyscall);
+}
+
+// Reading standard input, moving its offset and writing standard output go
+// through, with any other arguments; so do waiting and exiting, whatever
+// their arguments. The same calls on another descriptor do not, nor where
+// the descriptor's high half is set (the kernel would read it as fd 0 or 1).
+TEST_P(Filtro, DescrittoriDelProgramma) {
+    const NumeriDelKernel& k = *GetParam().numeri;
+    const std::uint64_t alto = std::uint64_t{1} << 32U;
+    const struct {
+        std::uint32_t numero;
+        std::uint64_t proprio;
+    } suDescrittore[] = {{k.read, 0}, {k.write, 1}, {k.lseek, 0}};
+    for (const auto& s : suDescrittore) {
+        SCOPED_TRACE("call " + std::to_string(s.numero));
+        EXPECT_EQ(risposta(s.numero, {s.proprio, 0x7ffd1000, 65536}), consentita);
+        EXPECT_EQ(risposta(s.numero, {s.proprio, 0, 0, 0xffffffff, 3, 9}), consentita);
+        for (const std::uint64_t altro :
+             {s.proprio ^ 1U, std::uint64_t{2}, std::uint64_t{3}, std::uint64_t{255},
+              std::uint64_t{0xffffffff}, alto | s.proprio, ~std::uint64_t{0}}) {
+            EXPECT_EQ(risposta(s.numero, {altro, 0x7ffd1000, 1}), rifiutata) << "descriptor " << altro;
+        }
+    }
+    for (const std::uint32_t numero : {k.poll, k.exitGroup, k.exit, k.restartSyscall}) {
+        EXPECT_EQ(risposta(numero), consentita) << "call " << numero;
+        EXPECT_EQ(risposta(numero, {5, 0x7ffd1000, ~std::uint64_t{0}, 1, 2, 3}), consentita)
+            << "call " << numero;
+    }
+}
+
+// Every other number is refused, those the program must never make first of
+// all, and the numbers far past the kernel's.
+TEST_P(Filtro, OgniAltraChiamataRifiutata) {
+    const NumeriDelKernel& k = *GetParam().numeri;
+    const std::set<std::uint32_t> ammesse = {k.read,      k.write, k.lseek,         k.poll,
+                                             k.exitGroup, k.exit,  k.restartSyscall};
+    for (const std::uint32_t numero : k.vietate) {
+        ASSERT_EQ(ammesse.count(numero), 0U) << numero;
+        EXPECT_EQ(risposta(numero, {0, 1, 0}), rifiutata) << "call " << numero;
+    }
+    std::vector<std::uint32_t> numeri;
+    for (std::uint32_t n = 0; n < 1024; ++n) {
+        numeri.push_back(n);
+    }
+    for (const std::uint32_t n : {0x3fffffffU, 0x80000000U, 0xfffffffeU, 0xffffffffU}) {
+        numeri.push_back(n);
+    }
+    for (const std::uint32_t numero : numeri) {
+        if (ammesse.count(numero) == 0) {
+            EXPECT_EQ(risposta(numero, {0, 1, 0}), rifiutata) << "call " << numero;
+            EXPECT_EQ(risposta(numero, {1, 0, 0}), rifiutata) << "call " << numero;
+        }
+    }
+}
+
+// A call made another architecture's way is refused, its own numbers too:
+// each architecture's audit value against the other's filter, and some that
+// no filter here knows.
+TEST_P(Filtro, AltreArchitetture) {
+    const Caso& c = GetParam();
+    const NumeriDelKernel& k = *c.numeri;
+    for (const std::uint32_t audit :
+         {std::uint32_t{AUDIT_ARCH_X86_64}, std::uint32_t{AUDIT_ARCH_I386}, std::uint32_t{AUDIT_ARCH_AARCH64},
+          std::uint32_t{AUDIT_ARCH_ARM}, std::uint32_t{AUDIT_ARCH_X86_64 & ~__AUDIT_ARCH_64BIT}, 0U,
+          0xffffffffU}) {
+        if (audit == c.audit) {
+            continue;
+        }
+        for (const std::uint32_t numero : {k.read, k.write, k.exitGroup, k.restartSyscall, k.poll}) {
+            EXPECT_EQ(risposta(audit, numero, {numero == k.write ? 1U : 0U}), rifiutata)
+                << "architecture " << std::hex << audit << std::dec << ", call " << numero;
+        }
+    }
+}
+
+// On amd64 x32's numbers, the same calls with bit 30 set, are refused, and
+// so is any number at or past that bit.
+TEST(FiltroAmd64, NumeriX32) {
+    recinto::Istruzione filtro[recinto::lunghezzaMassima];
+    const std::vector<recinto::Istruzione> programma(filtro,
+                                                     filtro + recinto::componi(recinto::amd64, filtro));
+    for (const std::uint32_t numero : {0U, 1U, 7U, 8U, 60U, 219U, 231U, 39U, 59U, 0x3fffffffU}) {
+        for (const std::uint32_t bit : {0x40000000U, 0x40000000U | 0x80000000U}) {
+            seccomp_data dati{};
+            dati.nr = static_cast<int>(numero | bit);
+            dati.arch = AUDIT_ARCH_X86_64;
+            dati.args[0] = numero == 1U ? 1U : 0U;
+            std::uint32_t r = 0;
+            ASSERT_TRUE(esegui(programma, dati, r));
+            EXPECT_EQ(r, rifiutata) << std::hex << (numero | bit);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Architetture, Filtro, ::testing::ValuesIn(casi),
+                         [](const auto& info) { return std::string(info.param.descrizione->nome); });
+#endif
+
+// The program built here takes the filter of its own architecture exactly
+// where the tests expect it to shut itself in.
+TEST(Recinto, QuestaArchitettura) {
+    const recinto::Architettura* questa = recinto::diQuestaArchitettura();
+    if (!recintoAtteso()) {
+        GTEST_SKIP() << "this build is not to shut the program in";
+    }
+    ASSERT_NE(questa, nullptr);
+    EXPECT_EQ(questa, sizeof(void*) == 8 ? &recinto::amd64 : &recinto::i386);
+}
+
+}  // namespace
