@@ -6,6 +6,7 @@
 // With TASTIERA_WINDOWS=1 the command runs the Windows build: its CR LF line
 // ends are read as newlines. Every other check holds for each build as it is.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <random>
 #include <string>
@@ -254,6 +255,32 @@ TEST(IngressoCondiviso, RigheCrLfPerPiuBlocchi) {
     verificaCondiviso(file.fd(), {ecoDi("C1", "Alfa", "06")}, "altro\r\n");
 }
 
+// Shared files longer than one 64 KiB block, where a run's last read stops
+// in the middle of the file: each run hands back the rest of its block, and
+// so leaves the offset just past what it took, counted from there and not
+// from the file's end.
+TEST(IngressoCondiviso, FilePiuLungoDiUnBlocco) {
+    std::string riempitivo;
+    for (int i = 0; riempitivo.size() < 120000; ++i) {
+        riempitivo += "riga di riempimento " + std::to_string(i) + "\n";
+    }
+    const std::string dueClienti = "C1\nAlfa\n06\n\nC2\nBeta\n07\n\n";
+    const struct {
+        const char* nome;
+        std::string ingresso;
+    } casi[] = {
+        {"both customers in the first block", dueClienti + riempitivo},
+        {"both in the second block, after 80000 blank lines",
+         std::string(80000, '\n') + dueClienti + riempitivo},
+        {"the first customer across the blocks' edge", std::string(65530, ' ') + dueClienti + riempitivo},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        FileTemporaneo file(c.ingresso);
+        verificaCondiviso(file.fd(), {ecoDi("C1", "Alfa", "06"), ecoDi("C2", "Beta", "07")}, riempitivo);
+    }
+}
+
 // With no input at all every reader fails, so this is the output of every
 // run whose standard input cannot be read.
 std::string uscitaSenzaIngresso() { return caso("fine_subito", ".out"); }
@@ -338,9 +365,22 @@ TEST(NonBloccante, IngressoAPezziLenti) {
     EXPECT_EQ(err.contenuto(), "");
 }
 
+// The processor time the children this process has waited for have used.
+std::chrono::microseconds tempoDeiFigli() {
+    rusage uso{};
+    getrusage(RUSAGE_CHILDREN, &uso);
+    return std::chrono::seconds(uso.ru_utime.tv_sec + uso.ru_stime.tv_sec) +
+           std::chrono::microseconds(uso.ru_utime.tv_usec + uso.ru_stime.tv_usec);
+}
+
 // Standard output is a non-blocking pipe that is already full when the program
-// starts, and is then drained slowly: every byte arrives once, in order.
+// starts, and is drained only after two seconds, then slowly: every byte
+// arrives once, in order, and the program has waited without spinning (its
+// processor time is that of a plain run, give or take half a second).
 TEST(NonBloccante, UscitaSuTuboPieno) {
+    const auto primaDelSolito = tempoDeiFigli();
+    EXPECT_EQ(esegui(comandoTastiera(), caso("tipico", ".in")).stato, 0);
+    const auto solito = tempoDeiFigli() - primaDelSolito;
     TuboNonBloccante tubo(1);
     std::string riempimento;
     const std::string blocco(512, '=');
@@ -349,8 +389,10 @@ TEST(NonBloccante, UscitaSuTuboPieno) {
     }
     FileTemporaneo in(caso("tipico", ".in"));
     FileTemporaneo err;
+    const auto prima = tempoDeiFigli();
     const pid_t pid = avvia(comandoTastiera(), in.fd(), tubo.fd[1], err.fd());
     tubo.chiudi(1);
+    std::this_thread::sleep_for(std::chrono::seconds(2));
     std::string arrivato;
     char pezzo[1024];
     for (ssize_t n = 0; (n = read(tubo.fd[0], pezzo, sizeof pezzo)) > 0;) {
@@ -358,9 +400,39 @@ TEST(NonBloccante, UscitaSuTuboPieno) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     EXPECT_EQ(attendiFine(pid), 0);
+    EXPECT_LT(tempoDeiFigli() - prima, solito + std::chrono::milliseconds(500))
+        << "the program spent its wait on the processor; a plain run takes " << solito.count() << " us";
     ASSERT_GE(arrivato.size(), riempimento.size());
     EXPECT_EQ(arrivato.substr(0, riempimento.size()), riempimento);
     EXPECT_EQ(visibile(righe(arrivato.substr(riempimento.size()))), visibile(caso("tipico", ".out")));
+    EXPECT_EQ(err.contenuto(), "");
+}
+
+// The program waits for input on a non-blocking pipe, is stopped and continued
+// (Ctrl-Z, then fg), and only then gets its answers: the wait is taken up
+// again where it was, and the dialogue goes on as if nothing had happened.
+TEST(NonBloccante, FermatoERipresoMentreAttende) {
+    signal(SIGPIPE, SIG_IGN);
+    TuboNonBloccante tubo(0);
+    FileTemporaneo out;
+    FileTemporaneo err;
+    const pid_t pid = avvia(comandoTastiera(), tubo.fd[0], out.fd(), err.fd());
+    tubo.chiudi(0);
+    const auto scadenza = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (out.contenuto().find("Codice cliente: ") == std::string::npos &&
+           std::chrono::steady_clock::now() < scadenza) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // into the wait
+    EXPECT_EQ(kill(pid, SIGSTOP), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(kill(pid, SIGCONT), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const std::string ingresso = caso("tipico", ".in");
+    EXPECT_EQ(write(tubo.fd[1], ingresso.data(), ingresso.size()), static_cast<ssize_t>(ingresso.size()));
+    tubo.chiudi(1);
+    EXPECT_EQ(attendiFine(pid), 0);
+    EXPECT_EQ(visibile(righe(out.contenuto())), visibile(caso("tipico", ".out")));
     EXPECT_EQ(err.contenuto(), "");
 }
 
