@@ -419,13 +419,18 @@ TEST(Documenti, OgniDocumentoHaEsempi) {
 
 // The program's own texts stand in every rendering of each page as the
 // program writes them, at any width: on one line, never hyphenated, never
-// spread by justification. Each page, English and Italian, on Linux and as
-// its Windows text, at widths man gives for MANWIDTH 60, 80, 120 and 200.
+// spread by justification, and those the prose quotes with their quotes and
+// punctuation. Each page, English and Italian, on Linux and as its Windows
+// text, at every width from 40 to 200 columns.
 // Rejoined (lines put back together, hyphenations undone, blanks folded)
 // the rendering holds each text as often as its lines do.
 TEST(Documenti, TestiDelProgrammaInteri) {
-    const std::string testi[] = {"Inserimento nuovo cliente", "Codice cliente:", "Nome Societa':",
-                                 "Telefono:", "premi Invio per continuare"};
+    // The program's texts, and those the prose quotes, with their quotes: a
+    // quote must not be left at a line's end, nor its text split.
+    const std::string testi[] = {
+        "Inserimento nuovo cliente",      "Codice cliente:",       "Nome Societa':",      "Telefono:",
+        "premi Invio per continuare",     "\"Codice cliente: \",", "\"Nome Societa': \"", "\"Telefono: \",",
+        "\"premi Invio per continuare\"."};
     const auto conta = [](const std::string& in, const std::string& cosa) {
         std::size_t n = 0;
         for (auto a = in.find(cosa); a != std::string::npos; a = in.find(cosa, a + 1)) {
@@ -435,7 +440,7 @@ TEST(Documenti, TestiDelProgrammaInteri) {
     };
     for (const char* pagina : {MANUALE, MANUALE_ITALIANO}) {
         for (const char* windows : {"0", "1"}) {
-            for (const int larghezza : {58, 60, 78, 80, 118, 120, 198, 200}) {
+            for (int larghezza = 40; larghezza <= 200; ++larghezza) {
                 const std::string come = std::string(pagina) + ", windows=" + windows + ", " +
                                          std::to_string(larghezza) + " columns";
                 SCOPED_TRACE(come);
