@@ -4,24 +4,6 @@
 include(GNUInstallDirs)
 
 configure_file(tastiera.1.in tastiera.1 @ONLY)  # the version comes from the project
-# The Italian page, made by po4a from the English one and its translation
-# (po/po4a.cfg says how); with no po4a there is none, and configuring says so.
-find_program(PO4A po4a)
-if(PO4A)
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS tastiera.1.in po/po4a.cfg po/it.po)
-  file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/po4a)
-  execute_process(COMMAND ${PO4A} --no-update --srcdir ${PROJECT_SOURCE_DIR} --destdir ${PROJECT_BINARY_DIR}/po4a
-                          ${PROJECT_SOURCE_DIR}/po/po4a.cfg OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
-  file(READ ${PROJECT_BINARY_DIR}/po4a/tastiera.it.1.in paginaItaliana)
-  # po4a escapes the hyphens of the page's date, which mandoc then cannot read.
-  string(REGEX REPLACE "\n(\\.TH [^ ]+ [0-9]+) ([0-9]+)\\\\-([0-9]+)\\\\-([0-9]+) " "\n\\1 \\2-\\3-\\4 "
-         paginaItaliana "${paginaItaliana}")
-  file(CONFIGURE OUTPUT tastiera.it.1 CONTENT "${paginaItaliana}" @ONLY)
-  set(manualeItaliano ${PROJECT_BINARY_DIR}/tastiera.it.1)
-else()
-  message(STATUS "tastiera: no po4a: the Italian manual page is not made (Debian: apt-get install po4a)")
-endif()
-
 if(WIN32)
   # One folder to unzip: the program, its manual as a text file, since Windows
   # has no man, its licence and the notices of the runtime linked into it,
