@@ -10,10 +10,11 @@ namespace recinto {
 namespace {
 
 // Classic BPF, as the kernel's seccomp filters take it (linux/filter.h).
-constexpr std::uint16_t carica = 0x20;    // BPF_LD | BPF_W | BPF_ABS: a word of what the filter sees
-constexpr std::uint16_t seUguale = 0x15;  // BPF_JMP | BPF_JEQ | BPF_K
-constexpr std::uint16_t seAlmeno = 0x35;  // BPF_JMP | BPF_JGE | BPF_K
-constexpr std::uint16_t rendi = 0x06;     // BPF_RET | BPF_K
+constexpr std::uint16_t carica = 0x20;      // BPF_LD | BPF_W | BPF_ABS: a word of what the filter sees
+constexpr std::uint16_t seUguale = 0x15;    // BPF_JMP | BPF_JEQ | BPF_K
+constexpr std::uint16_t seAlmeno = 0x35;    // BPF_JMP | BPF_JGE | BPF_K
+constexpr std::uint16_t seMaggiore = 0x25;  // BPF_JMP | BPF_JGT | BPF_K
+constexpr std::uint16_t rendi = 0x06;       // BPF_RET | BPF_K
 
 // Where the low and the high 32 bits of the first argument lie.
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
@@ -36,7 +37,19 @@ std::size_t componi(const Architettura& a, Istruzione (&filtro)[lunghezzaMassima
     metti(seUguale, 1, 0, a.audit);
     metti(rendi, 0, 0, rifiuta);
     metti(carica, 0, 0, posizioneNumero);
-    if (a.bitAltraAbi != 0) {
+    // Numbers past the largest allowed one, most of the kernel's, are
+    // refused at once: as the filter is set, the kernel runs it for every
+    // number to learn which calls it always allows, and a short path for most
+    // numbers makes that, and so the program's start, quicker. Another ABI's
+    // numbers (x32's, with bit 30 set) lie past it too.
+    const std::uint32_t ammesse[] = {a.read, a.write, a.lseek, a.poll, a.exitGroup, a.exit, a.restartSyscall};
+    std::uint32_t massimo = 0;
+    for (const std::uint32_t numero : ammesse) {
+        massimo = numero > massimo ? numero : massimo;
+    }
+    metti(seMaggiore, 0, 1, massimo);
+    metti(rendi, 0, 0, rifiuta);
+    if (a.bitAltraAbi != 0 && a.bitAltraAbi <= massimo) {
         metti(seAlmeno, 0, 1, a.bitAltraAbi);
         metti(rendi, 0, 0, rifiuta);
     }
