@@ -21,7 +21,8 @@
 #include <cstddef>
 
 // Console output, on the console the readers use (standard output for the
-// program): text waits until the next flush, a reader's or a line end's.
+// program): text waits until the next flush, a reader's, a line end's or
+// that of a full 512-byte buffer.
 void scriviTesto(const char* testo);
 // The platform's line end (CR LF on Windows, LF elsewhere), then a flush.
 void scriviFineRiga();

@@ -86,7 +86,7 @@ GNU C Library (glibc) ${versioneGlibc}
 ${glibcDa}  Source: https://www.gnu.org/software/libc/ ; for a Debian build,
   `apt-get source` of the source package named above.
 
-GCC runtime libraries (libstdc++, libgcc) of GCC ${CMAKE_CXX_COMPILER_VERSION}
+GCC runtime libraries (libgcc, libgcc_eh) of GCC ${CMAKE_CXX_COMPILER_VERSION}
   Licence: GPL-3.0-or-later WITH GCC-exception-3.1
 ${gccDa}  Source: https://gcc.gnu.org/ ; for a Debian build, `apt-get source`
   of the source package named above.

@@ -1,7 +1,8 @@
 # Run by CPack on the staged install tree, before each package is made.
 # Debian wants the manual page and the changelog compressed, and programs
 # without the compiler's .comment and .note sections, as its own tools leave
-# them. The plain install and the .tar.gz keep everything as it is.
+# them. The plain install keeps everything as it is; the .tar.gz's program
+# is stripped by CPack (CPACK_STRIP_FILES), its page left uncompressed.
 if(NOT CPACK_GENERATOR STREQUAL "DEB")
   return()
 endif()

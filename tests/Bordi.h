@@ -4,7 +4,8 @@
 // for the blank skip and the CR search, the code's fifth byte for the skip of
 // an over-long word's rest. Each input is a run of one kind of byte up to the
 // edge, a run of another kind from it, then a customer; or a company name
-// whose line ends at the edge. The plain model says what each must give.
+// whose line ends at the edge, or, for the kinds that are no line end, goes
+// on past it. The plain model says what each must give.
 #pragma once
 
 #include <string>

@@ -20,7 +20,7 @@
 // In any other block, a line that starts with "$ " (a shell) or "C:\>" (cmd,
 // the Windows console) is a command; the lines after it, up to the next
 // command, are its output. The commands of a block run in order in one new
-// empty folder, with `tastiera` there as a command, standard input empty and
+// empty folder, with `tastiera` there as a command, standard input closed and
 // standard error joined to the output. A block with no command is text.
 //
 // The shell examples and the runs at the console use TASTIERA_COMANDO as the
