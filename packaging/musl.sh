@@ -50,7 +50,6 @@ for arch in "$@"; do
         continue
     fi
     ls build-musl/"$arch"/usr/lib/*/libc.a > /dev/null 2>&1 && continue
-    echo "packaging/musl.sh: no musl-dev:$arch in this release: built from its source into build-musl/$arch"
     installa debhelper
     apt=$PWD/build-musl/apt
     rm -rf "$apt"
@@ -69,9 +68,10 @@ for arch in "$@"; do
     if [ -f "$cache/musl-dev.deb" ]; then
         rm -rf "build-musl/$arch"
         dpkg-deb -x "$cache/musl-dev.deb" "build-musl/$arch"
-        echo "packaging/musl.sh: taken from $cache"
+        echo "packaging/musl.sh: no musl-dev:$arch in this release: build-musl/$arch taken from $cache"
         continue
     fi
+    echo "packaging/musl.sh: no musl-dev:$arch in this release: built from its source into build-musl/$arch"
     # shellcheck disable=SC2086
     if ! (cd "$apt/sorgente" && apt-get $opzioni source musl &&
         cd musl-*/ && DEB_BUILD_OPTIONS="nocheck parallel=$(nproc)" dpkg-buildpackage -a"$arch" -B -d -uc -us) \

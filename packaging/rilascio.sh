@@ -23,6 +23,18 @@ versione=$(sed -n 's/^project(tastiera VERSION \([0-9.]*\) .*/\1/p' CMakeLists.t
 SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
 export SOURCE_DATE_EPOCH
 architetture="amd64 arm64 armel armhf i386 mips64el mipsel ppc64el riscv64 s390x"
+# musl for every architecture, where cmake/musl.cmake looks: Debian's
+# musl-dev, or what packaging/musl.sh unpacked into this clone's build-musl/.
+senzaMusl=""
+for arch in $architetture; do
+    musl=$(dpkg-architecture -a"$arch" -qDEB_HOST_MULTIARCH 2> /dev/null | sed 's/-gnu\(abi64\)\{0,1\}/-musl/')
+    [ -n "$musl" ] && { [ -f "/usr/lib/$musl/libc.a" ] || [ -f "build-musl/$arch/usr/lib/$musl/libc.a" ]; } ||
+        senzaMusl="$senzaMusl $arch"
+done
+if [ -n "$senzaMusl" ]; then
+    echo "packaging/rilascio.sh: no musl for$senzaMusl: run packaging/musl.sh as root in this clone first" >&2
+    exit 1
+fi
 rm -rf rilascio
 mkdir rilascio
 cmake --workflow --preset debian
