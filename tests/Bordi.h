@@ -11,16 +11,6 @@
 #include <string>
 #include <vector>
 
-struct Bordo {
-    std::string nome;  // where the change falls, and between what
-    std::string testo;
-};
-
-// The tests' output names each case, so an input that goes wrong is one call.
-inline void PrintTo(const Bordo& bordo, std::ostream* os) {  // NOLINT(readability-identifier-naming)
-    *os << bordo.nome;
-}
-
 // `n` bytes of `motivo` over and over, the last repetition cut short.
 inline std::string ripeti(const std::string& motivo, std::size_t n) {
     std::string testo;
@@ -29,6 +19,22 @@ inline std::string ripeti(const std::string& motivo, std::size_t n) {
     }
     testo.resize(n);
     return testo;
+}
+
+// One input, kept as how to make it: every test program lists them all as
+// it starts, and only the one that runs them needs their bytes.
+struct Bordo {
+    std::string nome;   // where the change falls, and between what
+    std::string primo;  // the first run's byte or bytes, repeated up to the edge
+    std::size_t bordo;
+    std::string resto;  // from the edge on
+
+    std::string testo() const { return ripeti(primo, bordo) + resto; }
+};
+
+// The tests' output names each case, so an input that goes wrong is one call.
+inline void PrintTo(const Bordo& bordo, std::ostream* os) {  // NOLINT(readability-identifier-naming)
+    *os << bordo.nome;
 }
 
 // `tutti`: every edge, and a second run of 1 or of 300 bytes (more than a
@@ -74,14 +80,13 @@ inline std::vector<Bordo> casiAiBordi(bool tutti) {
                 const std::string dove = std::to_string(bordo) + "_" + dopo.nome + std::to_string(n);
                 for (const Tipo& prima : tipi) {
                     if (&prima != &dopo) {
-                        casi.push_back(
-                            {"Al" + dove + "_dopo_" + prima.nome, ripeti(prima.motivo, bordo) + coda});
+                        casi.push_back({"Al" + dove + "_dopo_" + prima.nome, prima.motivo, bordo, coda});
                     }
                 }
                 // A code, 80 blanks that the discard drops, and a name ending at the edge.
                 if (bordo >= 86) {
-                    casi.push_back({"NomeAl" + dove, std::string(bordo - 86, ' ') + "C1" +
-                                                         std::string(80, ' ') + "Alfa" + coda});
+                    casi.push_back(
+                        {"NomeAl" + dove, " ", bordo - 86, "C1" + std::string(80, ' ') + "Alfa" + coda});
                 }
             }
         }

@@ -282,7 +282,7 @@ TEST(BloccoPieno, ParolaDiZeriInOgniPosto) {
 class AiBordi : public ::testing::TestWithParam<Bordo> {};
 
 TEST_P(AiBordi, ComeIlModello) {
-    const std::string& testo = GetParam().testo;
+    const std::string testo = GetParam().testo();
     for (const std::size_t pezzo : {std::size_t{1} << 20, std::size_t{7}}) {
         SCOPED_TRACE("bytes per read: " + std::to_string(pezzo));
         IngressoDiProva prova(testo, pezzo);

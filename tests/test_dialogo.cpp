@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(Casi, Dialogo, ::testing::ValuesIn(nomiDeiCasi()),
 class AiBordi : public ::testing::TestWithParam<Bordo> {};
 
 TEST_P(AiBordi, ComeIlModello) {
-    const std::string& testo = GetParam().testo;
+    const std::string testo = GetParam().testo();
     Modello modello(testo);
     const std::string atteso = dialogoModello(modello);
     FileTemporaneo in(testo);
