@@ -12,7 +12,6 @@ namespace {
 // Classic BPF, as the kernel's seccomp filters take it (linux/filter.h).
 constexpr std::uint16_t carica = 0x20;      // BPF_LD | BPF_W | BPF_ABS: a word of what the filter sees
 constexpr std::uint16_t seUguale = 0x15;    // BPF_JMP | BPF_JEQ | BPF_K
-constexpr std::uint16_t seAlmeno = 0x35;    // BPF_JMP | BPF_JGE | BPF_K
 constexpr std::uint16_t seMaggiore = 0x25;  // BPF_JMP | BPF_JGT | BPF_K
 constexpr std::uint16_t rendi = 0x06;       // BPF_RET | BPF_K
 
@@ -49,10 +48,6 @@ std::size_t componi(const Architettura& a, Istruzione (&filtro)[lunghezzaMassima
     }
     metti(seMaggiore, 0, 1, massimo);
     metti(rendi, 0, 0, rifiuta);
-    if (a.bitAltraAbi != 0 && a.bitAltraAbi <= massimo) {
-        metti(seAlmeno, 0, 1, a.bitAltraAbi);
-        metti(rendi, 0, 0, rifiuta);
-    }
     // Calls on one descriptor: the whole first argument must be it, both
     // halves where arguments are 64 bits wide.
     const struct {

@@ -53,8 +53,7 @@ constexpr std::uint32_t rifiuta = 0x00050000U | 1U;  // SECCOMP_RET_ERRNO with E
 // convention, and how the kernel names that convention to the filter.
 struct Architettura {
     const char* nome;
-    std::uint32_t audit;        // AUDIT_ARCH_*: seccomp_data.arch of a call made this way
-    std::uint32_t bitAltraAbi;  // a number with this bit is another ABI's (x32's on amd64); 0: none
+    std::uint32_t audit;  // AUDIT_ARCH_*: seccomp_data.arch of a call made this way
     std::uint32_t read;
     std::uint32_t write;
     std::uint32_t lseek;  // _llseek where offsets are 32 bits wide
@@ -64,8 +63,8 @@ struct Architettura {
     std::uint32_t restartSyscall;
 };
 
-inline constexpr Architettura amd64{"amd64", 0xc000003eU, 0x40000000U, 0, 1, 8, 7, 231, 60, 219};
-inline constexpr Architettura i386{"i386", 0x40000003U, 0, 3, 4, 140, 168, 252, 1, 0};
+inline constexpr Architettura amd64{"amd64", 0xc000003eU, 0, 1, 8, 7, 231, 60, 219};
+inline constexpr Architettura i386{"i386", 0x40000003U, 3, 4, 140, 168, 252, 1, 0};
 
 constexpr std::size_t lunghezzaMassima = 40;
 

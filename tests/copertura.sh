@@ -1,5 +1,5 @@
 #!/bin/sh
-# Line and branch coverage of the program's seven sources over every test:
+# Line and branch coverage of the program's nine sources over every test:
 # the copertura preset (GCC, Debug, --coverage), the test run with fresh
 # counts, then gcovr's report, exception edges left out. Fails below 100% of
 # lines, and on a branch not taken that tests/rami-non-presi.txt does not
@@ -12,7 +12,7 @@ cmake --build --preset copertura
 find build-copertura -name '*.gcda' -delete
 ctest --preset copertura
 # The Wine prefix there reaches the whole file system: not searched.
-set -- -r . build-copertura --filter '(Campi|Ingresso|Console|Tastiera)\.(cpp|h)$' \
+set -- -r . build-copertura --filter '(Campi|Ingresso|Console|Recinto|Tastiera)\.(cpp|h)$' \
     --exclude-directories 'build-copertura/tests/windows' --exclude-throw-branches --exclude-unreachable-branches
 gcovr "$@" --fail-under-line 100
 gcovr "$@" --branches
