@@ -360,12 +360,14 @@ TEST(FineDellIngresso, LaConsoleNonVieneRichiesta) {
     EXPECT_TRUE(prova.ingresso.finito());
 }
 
-// A text longer than the output buffer flushes it on the way and loses no byte.
+// A text longer than the output buffer flushes it on the way, each time it is
+// full, and loses no byte.
 TEST(Uscita, TestoPiuLungoDelBuffer) {
     Memoria memoria("", {1});
     const std::string testo = parole(1300);
     memoria.scriviTesto(testo.c_str());
-    EXPECT_FALSE(memoria.scritto.empty()) << "nothing was flushed on the way";
+    // The 513th and the 1025th byte each found the 512-byte buffer full.
+    EXPECT_EQ(memoria.scritto.size(), 1024U) << "flushed at other points than a full buffer";
     EXPECT_EQ(memoria.scritto, testo.substr(0, memoria.scritto.size()));
     memoria.svuota();
     EXPECT_EQ(memoria.scritto, testo);
