@@ -117,6 +117,16 @@ TEST(MemoriaLimitata, IngressoSenzaFine) {
 // While the program waits for the code it is shut in: a seccomp filter
 // (2, in /proc's words) under no_new_privs. Where the command runs it under
 // an emulator or a tool, that process is not the program, and is passed by.
+// Waits, ten seconds at most, until the program has asked for the code: it
+// then waits for input.
+void attendiLaPrimaRichiesta(const FileTemporaneo& out) {
+    const auto scadenza = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (out.contenuto().find("Codice cliente: ") == std::string::npos &&
+           std::chrono::steady_clock::now() < scadenza) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
 // The number of seccomp filters a /proc/PID/status text names, or -1.
 int filtri(const std::string& stato) {
     const std::string campo = "\nSeccomp_filters:\t";
@@ -135,11 +145,7 @@ TEST(Recinto, InVigoreMentreLegge) {
     FileTemporaneo err;
     const pid_t pid = avvia(comandoTastiera(), tubo[0], out.fd(), err.fd());
     close(tubo[0]);
-    const auto scadenza = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (out.contenuto().find("Codice cliente: ") == std::string::npos &&
-           std::chrono::steady_clock::now() < scadenza) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    attendiLaPrimaRichiesta(out);
     const std::string processo = "/proc/" + std::to_string(pid);
     std::error_code errore;
     const std::string programma = std::filesystem::read_symlink(processo + "/exe", errore).filename();
@@ -418,11 +424,7 @@ TEST(NonBloccante, FermatoERipresoMentreAttende) {
     FileTemporaneo err;
     const pid_t pid = avvia(comandoTastiera(), tubo.fd[0], out.fd(), err.fd());
     tubo.chiudi(0);
-    const auto scadenza = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (out.contenuto().find("Codice cliente: ") == std::string::npos &&
-           std::chrono::steady_clock::now() < scadenza) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    attendiLaPrimaRichiesta(out);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));  // into the wait
     EXPECT_EQ(kill(pid, SIGSTOP), 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
