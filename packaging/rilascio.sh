@@ -9,8 +9,10 @@
 # the archives what packaging/musl.sh installs.
 set -eu
 cd "$(dirname "$0")/.."
-# Before anything is built: the tools the release needs beyond the presets'.
-for strumento in fakeroot:fakeroot rpmbuild:rpm; do
+# Before anything is built, the tools whose absence would stop the release
+# halfway: rpm's and fakeroot, and those of the presets that CMake would
+# report only as a toolchain error followed by a false line about make.
+for strumento in fakeroot:fakeroot rpmbuild:rpm x86_64-w64-mingw32-g++:g++-mingw-w64-x86-64 po4a:po4a; do
     command -v "${strumento%%:*}" > /dev/null ||
         { echo "packaging/rilascio.sh needs ${strumento%%:*}: apt-get install ${strumento#*:}" >&2; exit 1; }
 done
