@@ -36,39 +36,46 @@ std::size_t componi(const Architettura& a, Istruzione (&filtro)[lunghezzaMassima
     metti(seUguale, 1, 0, a.audit);
     metti(rendi, 0, 0, rifiuta);
     metti(carica, 0, 0, posizioneNumero);
+    // The allowed calls, each with the one descriptor it may take, or none to
+    // check: poll's descriptors lie in memory, where the filter cannot look,
+    // and a wait reads and writes nothing.
+    constexpr std::uint32_t qualsiasi = ~std::uint32_t{0};
+    const struct {
+        std::uint32_t numero;
+        std::uint32_t descrittore;
+    } ammesse[] = {{a.read, 0},
+                   {a.write, 1},
+                   {a.lseek, 0},
+                   {a.poll, qualsiasi},
+                   {a.exitGroup, qualsiasi},
+                   {a.exit, qualsiasi},
+                   {a.restartSyscall, qualsiasi}};
     // Numbers past the largest allowed one, most of the kernel's, are
     // refused at once: as the filter is set, the kernel runs it for every
     // number to learn which calls it always allows, and a short path for most
     // numbers makes that, and so the program's start, quicker. Another ABI's
     // numbers (x32's, with bit 30 set) lie past it too.
-    const std::uint32_t ammesse[] = {a.read, a.write, a.lseek, a.poll, a.exitGroup, a.exit, a.restartSyscall};
     std::uint32_t massimo = 0;
-    for (const std::uint32_t numero : ammesse) {
-        massimo = numero > massimo ? numero : massimo;
+    for (const auto& c : ammesse) {
+        massimo = c.numero > massimo ? c.numero : massimo;
     }
     metti(seMaggiore, 0, 1, massimo);
     metti(rendi, 0, 0, rifiuta);
-    // Calls on one descriptor: the whole first argument must be it, both
-    // halves where arguments are 64 bits wide.
-    const struct {
-        std::uint32_t numero;
-        std::uint32_t descrittore;
-    } suDescrittore[] = {{a.read, 0}, {a.write, 1}, {a.lseek, 0}};
-    for (const auto& c : suDescrittore) {
-        metti(seUguale, 0, 6, c.numero);
-        metti(carica, 0, 0, primoAlto);
-        metti(seUguale, 0, 3, 0);
-        metti(carica, 0, 0, primoBasso);
-        metti(seUguale, 0, 1, c.descrittore);
-        metti(rendi, 0, 0, consenti);
-        metti(rendi, 0, 0, rifiuta);
-    }
-    // poll's descriptors lie in memory, where the filter cannot look; a wait
-    // reads and writes nothing.
-    const std::uint32_t liberi[] = {a.poll, a.exitGroup, a.exit, a.restartSyscall};
-    for (const std::uint32_t numero : liberi) {
-        metti(seUguale, 0, 1, numero);
-        metti(rendi, 0, 0, consenti);
+    for (const auto& c : ammesse) {
+        if (c.descrittore == qualsiasi) {
+            metti(seUguale, 0, 1, c.numero);
+            metti(rendi, 0, 0, consenti);
+        } else {
+            // The whole first argument must be the descriptor, both halves
+            // where arguments are 64 bits wide.
+            metti(seUguale, 0, 6, c.numero);
+            metti(carica, 0, 0, primoAlto);
+            metti(seUguale, 0, 3, 0);
+            metti(carica, 0, 0, primoBasso);
+            metti(seUguale, 0, 1, c.descrittore);
+            metti(rendi, 0, 0, consenti);
+            metti(rendi, 0, 0, rifiuta);
+        }
     }
     metti(rendi, 0, 0, rifiuta);
     return n;
