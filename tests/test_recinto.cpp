@@ -57,40 +57,26 @@ constexpr std::uint32_t rifiutata = SECCOMP_RET_ERRNO | EPERM;
     std::uint32_t a = 0;
     for (std::size_t pc = 0; pc < programma.size(); ++pc) {
         const recinto::Istruzione& i = programma[pc];
-        const auto salta = [&](bool vero) {
-            pc += vero ? i.seVero : i.seFalso;
-            return pc + 1 < programma.size();
-        };
+        bool vero = false;  // a jump's test
         switch (i.codice) {
             case BPF_LD | BPF_W | BPF_ABS:
                 if (i.k % 4 != 0 || i.k + 4 > sizeof dati) {
                     return ::testing::AssertionFailure() << "a load at " << i.k << ", instruction " << pc;
                 }
                 std::memcpy(&a, parole + i.k, 4);
-                break;
-            case BPF_JMP | BPF_JEQ | BPF_K:
-                if (!salta(a == i.k)) {
-                    return ::testing::AssertionFailure() << "a jump past the end at " << pc;
-                }
-                break;
-            case BPF_JMP | BPF_JGE | BPF_K:
-                if (!salta(a >= i.k)) {
-                    return ::testing::AssertionFailure() << "a jump past the end at " << pc;
-                }
-                break;
-            case BPF_JMP | BPF_JGT | BPF_K:
-                if (!salta(a > i.k)) {
-                    return ::testing::AssertionFailure() << "a jump past the end at " << pc;
-                }
-                break;
-            case BPF_JMP | BPF_JSET | BPF_K:
-                if (!salta((a & i.k) != 0)) {
-                    return ::testing::AssertionFailure() << "a jump past the end at " << pc;
-                }
-                break;
+                continue;
             case BPF_RET | BPF_K: risposta = i.k; return ::testing::AssertionSuccess();
+            case BPF_JMP | BPF_JEQ | BPF_K: vero = a == i.k; break;
+            case BPF_JMP | BPF_JGE | BPF_K: vero = a >= i.k; break;
+            case BPF_JMP | BPF_JGT | BPF_K: vero = a > i.k; break;
+            case BPF_JMP | BPF_JSET | BPF_K: vero = (a & i.k) != 0; break;
             default: return ::testing::AssertionFailure() << "instruction " << pc << " has code " << i.codice;
         }
+        const std::size_t salto = vero ? i.seVero : i.seFalso;
+        if (pc + salto + 1 >= programma.size()) {
+            return ::testing::AssertionFailure() << "a jump past the end at " << pc;
+        }
+        pc += salto;
     }
     return ::testing::AssertionFailure() << "the program runs off its end";
 }
