@@ -1,8 +1,8 @@
 #!/bin/sh
 # Makes ready what cmake/musl.cmake needs for each Debian architecture named
-# (the ten release architectures when none is): Debian's GNU compiler for it
-# and musl's headers and static library, musl-dev:ARCH, installed the Debian
-# way (dpkg --add-architecture ARCH, apt-get install). A Debian release with no
+# (each of packaging/architetture when none is): Debian's GNU compiler for
+# it and musl's headers and static library, musl-dev:ARCH, installed the
+# Debian way (dpkg --add-architecture ARCH, apt-get install). A Debian release with no
 # port for an architecture (Debian 12 and riscv64) has no musl-dev for it:
 # then the release's own musl source package, fetched with apt-get source and
 # checked by apt as any package is, is cross-built for it by its own rules
@@ -15,7 +15,8 @@
 # Usage: packaging/musl.sh [ARCH...]
 set -eu
 cd "$(dirname "$0")/.."
-[ $# -gt 0 ] || set -- amd64 arm64 armel armhf i386 mips64el mipsel ppc64el riscv64 s390x
+# shellcheck disable=SC2046 # one word per architecture
+[ $# -gt 0 ] || set -- $(awk '!/^#/ && NF { print $1 }' packaging/architetture)
 
 installa() {
     da_installare=""

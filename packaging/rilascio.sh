@@ -1,9 +1,9 @@
 #!/bin/sh
 # A release into rilascio/: the .deb and the .rpm, which link the system's C
-# library, and the source package the .rpm names; a .tar.gz for each Debian
-# release architecture, its program fully static against musl; the Windows
-# .zip; the source tarball of exactly the committed sources; and SHA256SUMS
-# of them all. The same commit gives the same bytes, wherever and whenever
+# library, and the source package the .rpm names; a .tar.gz for each
+# architecture of packaging/architetture, its program fully static against
+# musl; the Windows .zip; the source tarball of exactly the committed
+# sources; and SHA256SUMS of them all. The same commit gives the same bytes, wherever and whenever
 # it is made (packaging/riproducibile.sh checks).
 # Needs what the debian and mingw presets need, git, rpm, fakeroot, and for
 # the archives what packaging/musl.sh installs.
@@ -24,7 +24,7 @@ versione=$(sed -n 's/^project(tastiera VERSION \([0-9.]*\) .*/\1/p' CMakeLists.t
 # One time for every file: the commit's, whenever and wherever this runs.
 SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
 export SOURCE_DATE_EPOCH
-architetture="amd64 arm64 armel armhf i386 mips64el mipsel ppc64el riscv64 s390x"
+architetture=$(awk '!/^#/ && NF { print $1 }' packaging/architetture)
 # musl for every architecture, where cmake/musl.cmake looks: Debian's
 # musl-dev, or what packaging/musl.sh unpacked into this clone's build-musl/.
 senzaMusl=""
