@@ -2,13 +2,24 @@
 # A release into rilascio/: the .deb and the .rpm, which link the system's C
 # library, and the source package the .rpm names; a .tar.gz for each
 # architecture of packaging/architetture, its program fully static against
-# musl; the Windows .zip; the source tarball of exactly the committed
-# sources; and SHA256SUMS of them all. The same commit gives the same bytes, wherever and whenever
-# it is made (packaging/riproducibile.sh checks).
-# Needs what the debian and mingw presets need, git, rpm, fakeroot, and for
-# the archives what packaging/musl.sh installs.
+# musl; the Windows .zip; the source tarball; and SHA256SUMS of them all.
+# In a clone the source tarball is made of exactly the committed sources;
+# in an unpacked source tarball, where there is no git, the tarball it came
+# from is the release's, once the tree is checked to hold its files as they
+# are in it. Either way the same sources give the same bytes, wherever and
+# whenever the release is made (packaging/riproducibile.sh checks).
+# Needs what the debian and mingw presets need, rpm, fakeroot, git in a
+# clone, and for the archives what packaging/musl.sh installs.
+# Usage: packaging/rilascio.sh                    (in a clone)
+#        packaging/rilascio.sh tastiera-VERSION.tar.gz   (in it, unpacked)
 set -eu
+sorgente=""
+[ $# -eq 0 ] || sorgente=$(realpath "$1")
 cd "$(dirname "$0")/.."
+lavoro=$(mktemp -d)
+trap 'rm -rf "$lavoro"' EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
 # Before anything is built, the tools whose absence would stop the release
 # halfway: rpm's and fakeroot, and those of the presets that CMake would
 # report only as a toolchain error followed by a false line about make.
@@ -16,13 +27,40 @@ for strumento in fakeroot:fakeroot rpmbuild:rpm x86_64-w64-mingw32-g++:g++-mingw
     command -v "${strumento%%:*}" > /dev/null ||
         { echo "packaging/rilascio.sh needs ${strumento%%:*}: apt-get install ${strumento#*:}" >&2; exit 1; }
 done
-if [ -n "$(git status --porcelain)" ]; then
-    echo "packaging/rilascio.sh: commit first; a release is made of committed sources only" >&2
-    exit 1
-fi
 versione=$(sed -n 's/^project(tastiera VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt)
-# One time for every file: the commit's, whenever and wherever this runs.
-SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
+# git archive writes the commit's time into packaging/epoca: digits there
+# mean a tree unpacked from a source tarball.
+epoca=$(cat packaging/epoca)
+case $epoca in
+*[!0-9]* | "")
+    if [ -n "$sorgente" ]; then
+        echo "packaging/rilascio.sh: in a clone the release makes its own source tarball: give none" >&2
+        exit 1
+    fi
+    if [ -n "$(git status --porcelain)" ]; then
+        echo "packaging/rilascio.sh: commit first; a release is made of committed sources only" >&2
+        exit 1
+    fi
+    # One time for every file: the commit's, whenever and wherever this runs.
+    epoca=$(git log -1 --format=%ct)
+    ;;
+*)
+    if [ "$(basename "${sorgente:-nessuno}")" != "tastiera-$versione.tar.gz" ] || [ ! -f "$sorgente" ]; then
+        echo "packaging/rilascio.sh: here, with no git, the release needs the source tarball this tree" \
+            "was unpacked from: packaging/rilascio.sh PATH/tastiera-$versione.tar.gz" >&2
+        exit 1
+    fi
+    tar -xzf "$sorgente" -C "$lavoro"
+    (cd "$lavoro/tastiera-$versione" && find . -type f) | while IFS= read -r file; do
+        if ! cmp -s "$lavoro/tastiera-$versione/$file" "$file"; then
+            echo "packaging/rilascio.sh: ${file#./} is not as $sorgente has it" >&2
+            exit 1
+        fi
+    done
+    rm -rf "${lavoro:?}/tastiera-$versione"
+    ;;
+esac
+SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$epoca}
 export SOURCE_DATE_EPOCH
 architetture=$(awk '!/^#/ && NF { print $1 }' packaging/architetture)
 # musl for every architecture, where cmake/musl.cmake looks: Debian's
@@ -47,13 +85,17 @@ for arch in $architetture; do
     cp "build-musl-$arch/tastiera-$versione-Linux-$arch.tar.gz" rilascio/
 done
 cmake --workflow --preset mingw
-git -c tar.umask=0022 archive --format=tar.gz --prefix="tastiera-$versione/" -o "rilascio/tastiera-$versione.tar.gz" HEAD
+if [ -n "$sorgente" ]; then
+    cp "$sorgente" "rilascio/tastiera-$versione.tar.gz"
+else
+    git -c tar.umask=0022 archive --format=tar.gz --prefix="tastiera-$versione/" -o "rilascio/tastiera-$versione.tar.gz" HEAD
+fi
 # The source package: the source tarball and the .rpm's recipe. It records
 # their modes, times and owners (root, by fakeroot), and the recipe as
 # rpmbuild expands it, folders included: /proc/self/cwd names this release's
 # own folder by a path that is the same for every builder.
-srpm=$(mktemp -d)
-trap 'rm -rf "$srpm"' EXIT
+srpm=$lavoro/srpm
+mkdir "$srpm"
 cp "rilascio/tastiera-$versione.tar.gz" build-debian/tastiera-rpm "$srpm/"
 chmod 644 "$srpm"/*
 touch -d "@$SOURCE_DATE_EPOCH" "$srpm"/*
