@@ -105,8 +105,10 @@ bool riprova(int fd, short evento) {
 #ifdef TASTIERA_RECINTO
 // Shuts the process in to what the console does from now on (Recinto.h):
 // read its standard input and move its offset back, write its standard
-// output, wait, and exit. Any other call, or one of these on another
-// descriptor, fails with EPERM and is then handled as any failed call is.
+// output, wait, and exit; and, should a check of the C library's fail, say
+// so on standard error and end by SIGABRT. Any other call, or one of these
+// on another descriptor, fails with EPERM and is then handled as any failed
+// call is.
 // no_new_privs first, which the kernel asks of an unprivileged process and
 // which also keeps a program it might start from gaining rights. Where the
 // kernel cannot (older than 3.5, or an emulator that refuses filters) the
@@ -119,7 +121,9 @@ void recinta() {
     constexpr unsigned long modoFiltro = 2;  // SECCOMP_MODE_FILTER
     recinto::Istruzione filtro[recinto::lunghezzaMassima];
     const Programma programma{
-        static_cast<unsigned short>(recinto::componi(*recinto::diQuestaArchitettura(), filtro)), filtro};
+        static_cast<unsigned short>(recinto::componi(*recinto::diQuestaArchitettura(),
+                                                     static_cast<std::uint32_t>(::getpid()), filtro)),
+        filtro};
     if (::prctl(PR_SET_NO_NEW_PRIVS, 1UL, 0UL, 0UL, 0UL) == 0) {
         ::prctl(PR_SET_SECCOMP, modoFiltro, &programma, 0UL, 0UL);
     }

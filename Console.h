@@ -47,8 +47,9 @@ private:
 // out unchanged on every platform. Its first use makes a write to a closed
 // pipe fail instead of ending the program and, where Recinto.h sets
 // TASTIERA_RECINTO, shuts the program in to reading its input, writing its
-// output, waiting, moving the input's offset and exiting: any other system
-// call fails from then on. A read error other than an
+// output, waiting, moving the input's offset and exiting, and to the C
+// library's own end on a failed check: any other system call fails from
+// then on. A read error other than an
 // interruption is the end of input; a seekable input (a file) can go back.
 // On POSIX systems a terminal or pipe left non-blocking is waited on, in both
 // directions.

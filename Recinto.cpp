@@ -3,6 +3,8 @@
 
 #if defined(__linux__) && (defined(__i386__) || (defined(__x86_64__) && !defined(__ILP32__)))
 #include <sys/syscall.h>
+
+#include <csignal>
 #endif
 
 namespace recinto {
@@ -15,18 +17,19 @@ constexpr std::uint16_t seUguale = 0x15;    // BPF_JMP | BPF_JEQ | BPF_K
 constexpr std::uint16_t seMaggiore = 0x25;  // BPF_JMP | BPF_JGT | BPF_K
 constexpr std::uint16_t rendi = 0x06;       // BPF_RET | BPF_K
 
-// Where the low and the high 32 bits of the first argument lie.
+// Where the low and the high 32 bits of argument `i` lie.
+constexpr std::uint32_t basso(std::uint32_t i) {
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
-constexpr std::uint32_t primoBasso = posizioneArgomenti + 4;
-constexpr std::uint32_t primoAlto = posizioneArgomenti;
+    return posizioneArgomenti + 8 * i + 4;
 #else
-constexpr std::uint32_t primoBasso = posizioneArgomenti;
-constexpr std::uint32_t primoAlto = posizioneArgomenti + 4;
+    return posizioneArgomenti + 8 * i;
 #endif
+}
+constexpr std::uint32_t alto(std::uint32_t i) { return basso(i) ^ 4U; }
 
 }  // namespace
 
-std::size_t componi(const Architettura& a, Istruzione (&filtro)[lunghezzaMassima]) {
+std::size_t componi(const Architettura& a, std::uint32_t processo, Istruzione (&filtro)[lunghezzaMassima]) {
     std::size_t n = 0;
     const auto metti = [&filtro, &n](std::uint16_t codice, std::uint8_t seVero, std::uint8_t seFalso,
                                      std::uint32_t k) {
@@ -36,20 +39,18 @@ std::size_t componi(const Architettura& a, Istruzione (&filtro)[lunghezzaMassima
     metti(seUguale, 1, 0, a.audit);
     metti(rendi, 0, 0, rifiuta);
     metti(carica, 0, 0, posizioneNumero);
-    // The allowed calls, each with the one descriptor it may take, or none to
-    // check: poll's descriptors lie in memory, where the filter cannot look,
-    // and a wait reads and writes nothing.
-    constexpr std::uint32_t qualsiasi = ~std::uint32_t{0};
+    // The allowed calls, each with the values its first arguments must have,
+    // or none to check: poll's descriptors lie in memory, where the filter
+    // cannot look, and a wait reads and writes nothing.
     const struct {
         std::uint32_t numero;
-        std::uint32_t descrittore;
-    } ammesse[] = {{a.read, 0},
-                   {a.write, 1},
-                   {a.lseek, 0},
-                   {a.poll, qualsiasi},
-                   {a.exitGroup, qualsiasi},
-                   {a.exit, qualsiasi},
-                   {a.restartSyscall, qualsiasi}};
+        std::uint32_t quanti;  // arguments checked
+        std::uint32_t valori[3];
+    } ammesse[] = {
+        {a.read, 1, {0}},          {a.write, 1, {1}},    {a.lseek, 1, {0}},
+        {a.poll, 0, {}},           {a.exitGroup, 0, {}}, {a.exit, 0, {}},
+        {a.restartSyscall, 0, {}}, {a.writev, 1, {2}},   {a.rtSigprocmask, 1, {a.sigUnblock}},
+        {a.getpid, 0, {}},         {a.gettid, 0, {}},    {a.tgkill, 3, {processo, processo, sigAbrt}}};
     // Numbers past the largest allowed one, most of the kernel's, are
     // refused at once: as the filter is set, the kernel runs it for every
     // number to learn which calls it always allows, and a short path for most
@@ -62,18 +63,19 @@ std::size_t componi(const Architettura& a, Istruzione (&filtro)[lunghezzaMassima
     metti(seMaggiore, 0, 1, massimo);
     metti(rendi, 0, 0, rifiuta);
     for (const auto& c : ammesse) {
-        if (c.descrittore == qualsiasi) {
-            metti(seUguale, 0, 1, c.numero);
-            metti(rendi, 0, 0, consenti);
-        } else {
-            // The whole first argument must be the descriptor, both halves
-            // where arguments are 64 bits wide.
-            metti(seUguale, 0, 6, c.numero);
-            metti(carica, 0, 0, primoAlto);
-            metti(seUguale, 0, 3, 0);
-            metti(carica, 0, 0, primoBasso);
-            metti(seUguale, 0, 1, c.descrittore);
-            metti(rendi, 0, 0, consenti);
+        // Past this call's checks: its allowing and its refusing return.
+        metti(seUguale, 0, static_cast<std::uint8_t>(4 * c.quanti + (c.quanti > 0 ? 2 : 1)), c.numero);
+        for (std::uint32_t i = 0; i < c.quanti; ++i) {
+            // The whole argument must be the value, both halves where
+            // arguments are 64 bits wide; a mismatch jumps to the refusal.
+            const auto resto = static_cast<std::uint8_t>(4 * (c.quanti - 1 - i) + 1);
+            metti(carica, 0, 0, alto(i));
+            metti(seUguale, 0, static_cast<std::uint8_t>(resto + 2), 0);
+            metti(carica, 0, 0, basso(i));
+            metti(seUguale, 0, resto, c.valori[i]);
+        }
+        metti(rendi, 0, 0, consenti);
+        if (c.quanti > 0) {
             metti(rendi, 0, 0, rifiuta);
         }
     }
@@ -94,7 +96,10 @@ constexpr const Architettura* questa = nullptr;
 #ifdef SYS_read
 static_assert(questa->read == SYS_read && questa->write == SYS_write && questa->poll == SYS_poll &&
                   questa->exitGroup == SYS_exit_group && questa->exit == SYS_exit &&
-                  questa->restartSyscall == SYS_restart_syscall,
+                  questa->restartSyscall == SYS_restart_syscall && questa->writev == SYS_writev &&
+                  questa->rtSigprocmask == SYS_rt_sigprocmask && questa->getpid == SYS_getpid &&
+                  questa->gettid == SYS_gettid && questa->tgkill == SYS_tgkill &&
+                  questa->sigUnblock == SIG_UNBLOCK && sigAbrt == SIGABRT,
               "the C library's numbers for the calls");
 #endif
 

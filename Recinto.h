@@ -61,21 +61,37 @@ struct Architettura {
     std::uint32_t exitGroup;
     std::uint32_t exit;
     std::uint32_t restartSyscall;
+    // The C library's way to end on a failed check (a smashed stack): its
+    // message to standard error, then SIGABRT sent to itself.
+    std::uint32_t writev;
+    std::uint32_t rtSigprocmask;
+    std::uint32_t getpid;
+    std::uint32_t gettid;
+    std::uint32_t tgkill;
+    std::uint32_t sigUnblock;  // SIG_UNBLOCK, rt_sigprocmask's first argument
 };
 
-inline constexpr Architettura amd64{"amd64", 0xc000003eU, 0, 1, 8, 7, 231, 60, 219};
-inline constexpr Architettura i386{"i386", 0x40000003U, 3, 4, 140, 168, 252, 1, 0};
+inline constexpr Architettura amd64{"amd64", 0xc000003eU, 0, 1, 8, 7, 231, 60, 219, 20, 14, 39, 186, 234, 1};
+inline constexpr Architettura i386{"i386", 0x40000003U, 3, 4, 140, 168, 252, 1, 0, 146, 175, 20, 224, 270, 1};
 
-constexpr std::size_t lunghezzaMassima = 40;
+constexpr std::uint32_t sigAbrt = 6;  // SIGABRT, the same on every Linux
 
-// The filter for `a`, in `filtro`; returns its length. It lets through, made
-// this architecture's way, exactly what the console and the C library's exit
-// do: read standard input and move its offset, write standard output, wait
-// (poll), exit, and take a wait up again after the terminal stopped and
-// continued the program (restart_syscall, the kernel's own). Every other
-// call, the same calls on any other descriptor, and any call made another
-// way (another architecture's or ABI's) are refused with EPERM.
-std::size_t componi(const Architettura& a, Istruzione (&filtro)[lunghezzaMassima]);
+constexpr std::size_t lunghezzaMassima = 72;
+
+// The filter for `a`, for the process `processo`, in `filtro`; returns its
+// length. It lets through, made this architecture's way, exactly what the
+// console and the C library's exit do: read standard input and move its
+// offset, write standard output, wait (poll), exit, and take a wait up
+// again after the terminal stopped and continued the program
+// (restart_syscall, the kernel's own); and what the C library does to end
+// the program when a check fails, so that it still says why and ends by
+// SIGABRT: write its message to standard error (writev), unblock SIGABRT,
+// learn its own process and thread and send SIGABRT to that thread of that
+// process alone (a single thread, whose id is the process's). Every other
+// call, the same calls with any other descriptor, signal or target, and any
+// call made another way (another architecture's or ABI's) are refused with
+// EPERM.
+std::size_t componi(const Architettura& a, std::uint32_t processo, Istruzione (&filtro)[lunghezzaMassima]);
 
 // The description of the architecture this program is built for, or null
 // where there is none.

@@ -16,6 +16,9 @@
 //                             program itself, and records
 //                             "chiamata NAME ERRNO\n"
 //                             for each, 0 where it went through
+//   crollo                    before the first read of standard input, fails
+//                             the C library's stack check, as a function
+//                             whose frame was overwritten would
 // Interrupted and "not now" calls are not counted. Each write that is
 // counted appends "OFFSET LENGTH RESULT\n" to the file TASTIERA_GUASTI_REGISTRO:
 // how many bytes the program had written before it, how many it asked to
@@ -35,16 +38,22 @@
 #include <sys/ptrace.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+
+// The C library's, which the compiler calls when a stack check fails.
+// NOLINTNEXTLINE(bugprone-reserved-identifier,readability-identifier-naming)
+extern "C" [[noreturn]] void __stack_chk_fail();
 
 namespace {
 
@@ -58,6 +67,7 @@ struct Guasti {
     int erroreScrittura = 0;  // 0 with guastoScrittura: that write returns 0
     long pollFallisce = 0;
     bool vietate = false;
+    bool crollo = false;
 };
 
 Guasti leggiGuasti() {
@@ -88,6 +98,8 @@ Guasti leggiGuasti() {
             g.pollFallisce = valore;
         } else if (nome == "vietate") {
             g.vietate = true;
+        } else if (nome == "crollo") {
+            g.crollo = true;
         } else if (!nome.empty()) {
             std::fprintf(stderr, "TASTIERA_GUASTI: unknown fault %s\n", nome.c_str());
             std::abort();
@@ -217,6 +229,18 @@ void provaChiamate() {
     prova("lseek-altro", SYS_lseek, STDERR_FILENO, 7, SEEK_SET);
 #endif
     prova("poll", SYS_poll, reinterpret_cast<long>(&nessuno), 1, 0);
+    // The C library's end on a failed check, as far as it does no harm:
+    // nothing written to standard error, nothing unblocked, signal 0 (none)
+    // sent to a thread that does not exist.
+    iovec vuoto{&byte, 0};
+    prova("writev-errori", SYS_writev, STDERR_FILENO, reinterpret_cast<long>(&vuoto), 1);
+    prova("rt_sigprocmask", SYS_rt_sigprocmask, SIG_UNBLOCK, 0, 0, 8);
+    prova("getpid", SYS_getpid);
+    prova("gettid", SYS_gettid);
+    prova("writev", SYS_writev, STDOUT_FILENO, reinterpret_cast<long>(&vuoto), 1);
+    prova("rt_sigprocmask-blocca", SYS_rt_sigprocmask, SIG_BLOCK, 0, 0, 8);
+    prova("tgkill-zero", SYS_tgkill, ::getpid(), ::getpid(), 0);
+    prova("tgkill-altro", SYS_tgkill, 0x3ffffff0L, 0x3ffffff0L, SIGABRT);
     prova("read-altro", SYS_read, altroDescrittore, reinterpret_cast<long>(&byte), 1);
     prova("write-altro", SYS_write, altroDescrittore, reinterpret_cast<long>(&byte), 1);
     prova("write-errori", SYS_write, STDERR_FILENO, reinterpret_cast<long>("x"), 1);
@@ -227,7 +251,7 @@ void provaChiamate() {
     prova("execve", SYS_execve, reinterpret_cast<long>("/nessuno"), 0, 0);
     prova("openat", SYS_openat, AT_FDCWD, reinterpret_cast<long>("/dev/null"), O_RDONLY);
     prova("socket", SYS_socket, AF_UNIX, SOCK_STREAM, 0);
-    prova("getpid", SYS_getpid);
+    prova("getppid", SYS_getppid);
     prova("mmap", SYS_mmap, 0, 4096, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     prova("mprotect", SYS_mprotect, 0, 0, PROT_READ | PROT_EXEC);
     prova("kill", SYS_kill, 0, 0);
@@ -253,6 +277,9 @@ extern "C" ssize_t read(int fd, void* dest, std::size_t n) {
     if (g.vietate && !provata) {
         provata = true;
         provaChiamate();
+    }
+    if (g.crollo) {
+        __stack_chk_fail();
     }
     if (letture.transitoria(g)) {
         return -1;

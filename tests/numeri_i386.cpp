@@ -3,16 +3,29 @@
 #if defined(__x86_64__) || defined(__i386__)
 #include <asm/unistd_32.h>
 
-const NumeriDelKernel numeriI386{
-    __NR_read,
-    __NR_write,
-    __NR__llseek,
-    __NR_poll,
-    __NR_exit_group,
-    __NR_exit,
-    __NR_restart_syscall,
-    {__NR_execve, __NR_execveat, __NR_open,    __NR_openat,   __NR_socketcall, __NR_socket,
-     __NR_getpid, __NR_mmap,     __NR_mmap2,   __NR_mprotect, __NR_kill,       __NR_tgkill,
-     __NR_ptrace, __NR_prctl,    __NR_seccomp, __NR_clone,    __NR_fork,       __NR_ioctl,
-     __NR_lseek,  __NR_readv,    __NR_writev,  __NR_ppoll}};
+const NumeriDelKernel numeriI386{__NR_read,
+                                 __NR_write,
+                                 __NR__llseek,
+                                 __NR_poll,
+                                 __NR_exit_group,
+                                 __NR_exit,
+                                 __NR_restart_syscall,
+                                 __NR_writev,
+                                 __NR_rt_sigprocmask,
+                                 __NR_getpid,
+                                 __NR_gettid,
+                                 __NR_tgkill,
+                                 {__NR_execve,       __NR_execveat,
+                                  __NR_open,         __NR_openat,
+                                  __NR_socketcall,   __NR_socket,
+                                  __NR_getppid,      __NR_mmap,
+                                  __NR_mmap2,        __NR_mprotect,
+                                  __NR_kill,         __NR_tkill,
+                                  __NR_rt_sigaction, __NR_rt_tgsigqueueinfo,
+                                  __NR_ptrace,       __NR_prctl,
+                                  __NR_seccomp,      __NR_clone,
+                                  __NR_fork,         __NR_ioctl,
+                                  __NR_lseek,        __NR_readv,
+                                  __NR_pwritev,      __NR_sigprocmask,
+                                  __NR_ppoll}};
 #endif

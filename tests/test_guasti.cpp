@@ -8,6 +8,8 @@
 // nothing on standard error, within a few seconds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <map>
 #include <sstream>
@@ -118,10 +120,13 @@ TEST(Recinto, OgniChiamataDecisaDalKernel) {
     if (!recintoAtteso()) {
         GTEST_SKIP() << "this build is not to shut the program in";
     }
-    const std::vector<std::string> consentite = {"read", "write", "lseek", "poll"};
+    const std::vector<std::string> consentite = {"read",          "write",          "lseek",  "poll",
+                                                 "writev-errori", "rt_sigprocmask", "getpid", "gettid"};
     std::vector<std::string> rifiutate = {
-        "lseek-altro", "read-altro", "write-altro", "write-errori", "execve", "openat",  "socket", "getpid",
-        "mmap",        "mprotect",   "kill",        "ptrace",       "prctl",  "seccomp", "clone"};
+        "lseek-altro", "read-altro",   "write-altro", "write-errori", "writev", "rt_sigprocmask-blocca",
+        "tgkill-zero", "tgkill-altro", "execve",      "openat",       "socket", "getppid",
+        "mmap",        "mprotect",     "kill",        "ptrace",       "prctl",  "seccomp",
+        "clone"};
     if (sizeof(long) > 4) {
         rifiutate.insert(rifiutate.end(), {"read-alto", "write-alto"});
     }
@@ -166,6 +171,25 @@ TEST(Recinto, OgniChiamataDecisaDalKernel) {
     for (const auto& sconosciuta : esiti) {
         ADD_FAILURE() << "the library tried a call this test does not know: " << sconosciuta.first;
     }
+}
+
+// A failed check of the C library's still says what it is and ends the
+// program by SIGABRT, fence or no fence: the library fails the stack check
+// just before the first read, as a smashed frame would. The shell gives the
+// status, 128 + SIGABRT, and may add its own word for it; no core is left.
+TEST(Recinto, UnControlloFallitoDiceCosE) {
+    FileTemporaneo in(caso("tipico", ".in"));
+    FileTemporaneo out;
+    FileTemporaneo err;
+    const std::string comando = "ulimit -c 0; LD_PRELOAD='" GUASTI
+                                "' TASTIERA_GUASTI=crollo '" TASTIERA_DINAMICA "'; echo \"status $?\"";
+    EXPECT_EQ(lancia(comando, in.fd(), out.fd(), err.fd()), 0);
+    const std::string messaggio = "*** stack smashing detected ***: terminated\n";
+    EXPECT_EQ(err.contenuto().substr(0, messaggio.size()), messaggio);
+    const std::string uscita = out.contenuto();
+    const std::string stato = "status " + std::to_string(128 + SIGABRT) + "\n";
+    EXPECT_GE(uscita.size(), stato.size());
+    EXPECT_EQ(uscita.substr(uscita.size() - std::min(uscita.size(), stato.size())), stato) << uscita;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 // program: the numbers, the architectures' names and the actions.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdint>
 #include <cstring>
 #include <set>
@@ -96,11 +97,14 @@ const Caso casi[] = {
     {&recinto::i386, AUDIT_ARCH_I386, &numeriI386},
 };
 
+// The process the filters below are composed for.
+constexpr std::uint32_t processo = 4242;
+
 class Filtro : public ::testing::TestWithParam<Caso> {
 protected:
     void SetUp() override {
         recinto::Istruzione filtro[recinto::lunghezzaMassima];
-        const std::size_t n = recinto::componi(*GetParam().descrizione, filtro);
+        const std::size_t n = recinto::componi(*GetParam().descrizione, processo, filtro);
         ASSERT_LE(n, recinto::lunghezzaMassima);
         programma_.assign(filtro, filtro + n);
     }
@@ -142,6 +146,13 @@ TEST_P(Filtro, NumeriDelKernel) {
     EXPECT_EQ(d.exitGroup, k.exitGroup);
     EXPECT_EQ(d.exit, k.exit);
     EXPECT_EQ(d.restartSyscall, k.restartSyscall);
+    EXPECT_EQ(d.writev, k.writev);
+    EXPECT_EQ(d.rtSigprocmask, k.rtSigprocmask);
+    EXPECT_EQ(d.getpid, k.getpid);
+    EXPECT_EQ(d.gettid, k.gettid);
+    EXPECT_EQ(d.tgkill, k.tgkill);
+    EXPECT_EQ(d.sigUnblock, std::uint32_t{SIG_UNBLOCK});
+    EXPECT_EQ(recinto::sigAbrt, std::uint32_t{SIGABRT});
 }
 
 // Reading standard input, moving its offset and writing standard output go
@@ -172,12 +183,55 @@ TEST_P(Filtro, DescrittoriDelProgramma) {
     }
 }
 
+// A failed check of the C library's (a smashed stack) still says so and ends
+// by SIGABRT: its message may go to standard error alone, SIGABRT be
+// unblocked, the process and thread ids be read, and SIGABRT alone be sent,
+// to the process's own thread alone. Anything else of those calls is
+// refused.
+TEST_P(Filtro, FineSuUnControlloFallito) {
+    const NumeriDelKernel& k = *GetParam().numeri;
+    const std::uint64_t alto = std::uint64_t{1} << 32U;
+    EXPECT_EQ(risposta(k.writev, {2, 0x7ffd1000, 3}), consentita);
+    for (const std::uint64_t altro : {std::uint64_t{0}, std::uint64_t{1}, std::uint64_t{3}, alto | 2U}) {
+        EXPECT_EQ(risposta(k.writev, {altro, 0x7ffd1000, 3}), rifiutata) << "descriptor " << altro;
+    }
+    EXPECT_EQ(risposta(k.rtSigprocmask, {SIG_UNBLOCK, 0x7ffd1000, 0, 8}), consentita);
+    for (const std::uint64_t come :
+         {std::uint64_t{SIG_BLOCK}, std::uint64_t{SIG_SETMASK}, alto | SIG_UNBLOCK}) {
+        EXPECT_EQ(risposta(k.rtSigprocmask, {come, 0x7ffd1000, 0, 8}), rifiutata) << "how " << come;
+    }
+    for (const std::uint32_t numero : {k.getpid, k.gettid}) {
+        EXPECT_EQ(risposta(numero), consentita) << "call " << numero;
+    }
+    EXPECT_EQ(risposta(k.tgkill, {processo, processo, SIGABRT}), consentita);
+    const struct {
+        std::uint64_t processo, filo, segnale;
+    } altriSegnali[] = {
+        {processo, processo, SIGKILL},
+        {processo, processo, SIGTERM},
+        {processo, processo, 0},
+        {processo, processo, alto | SIGABRT},
+        {processo + 1, processo + 1, SIGABRT},
+        {1, 1, SIGABRT},
+        {processo, processo + 1, SIGABRT},
+        {processo + 1, processo, SIGABRT},
+        {alto | processo, processo, SIGABRT},
+        {processo, alto | processo, SIGABRT},
+        {0, 0, SIGABRT},
+    };
+    for (const auto& s : altriSegnali) {
+        EXPECT_EQ(risposta(k.tgkill, {s.processo, s.filo, s.segnale}), rifiutata)
+            << "tgkill(" << s.processo << ", " << s.filo << ", " << s.segnale << ")";
+    }
+}
+
 // Every other number is refused, those the program must never make first of
 // all, and the numbers far past the kernel's.
 TEST_P(Filtro, OgniAltraChiamataRifiutata) {
     const NumeriDelKernel& k = *GetParam().numeri;
-    const std::set<std::uint32_t> ammesse = {k.read,      k.write, k.lseek,         k.poll,
-                                             k.exitGroup, k.exit,  k.restartSyscall};
+    const std::set<std::uint32_t> ammesse = {k.read,          k.write,  k.lseek,          k.poll,
+                                             k.exitGroup,     k.exit,   k.restartSyscall, k.writev,
+                                             k.rtSigprocmask, k.getpid, k.gettid,         k.tgkill};
     for (const std::uint32_t numero : k.vietate) {
         ASSERT_EQ(ammesse.count(numero), 0U) << numero;
         EXPECT_EQ(risposta(numero, {0, 1, 0}), rifiutata) << "call " << numero;
@@ -221,8 +275,8 @@ TEST_P(Filtro, AltreArchitetture) {
 // so is any number at or past that bit.
 TEST(FiltroAmd64, NumeriX32) {
     recinto::Istruzione filtro[recinto::lunghezzaMassima];
-    const std::vector<recinto::Istruzione> programma(filtro,
-                                                     filtro + recinto::componi(recinto::amd64, filtro));
+    const std::vector<recinto::Istruzione> programma(
+        filtro, filtro + recinto::componi(recinto::amd64, processo, filtro));
     for (const std::uint32_t numero : {0U, 1U, 7U, 8U, 60U, 219U, 231U, 39U, 59U, 0x3fffffffU}) {
         for (const std::uint32_t bit : {0x40000000U, 0x40000000U | 0x80000000U}) {
             seccomp_data dati{};
