@@ -5,7 +5,11 @@
 # starting /bin/true the same way (best of 5 rounds of 500 runs each), for
 # three builds side by side: the .tar.gz's program, static against musl; the
 # default build, static against glibc; and the packages' program, linked
-# against the shared glibc.
+# against the shared glibc. Beside them the smallest fenced process, built
+# as the archive's program is (recinto_minimo, made here in the archive's
+# build), which sets the same filter and exits: the archive's program must
+# take at most 1.25 times as long as it, and at most half as long as
+# /bin/true, or this fails.
 # Usage: bench/processo.sh [archive tastiera] [static tastiera] [packaged tastiera]
 #   defaults: build-musl-amd64/tastiera (cmake --workflow --preset tgz),
 #   build/tastiera (preset default) and build-debian/tastiera
@@ -19,6 +23,8 @@ statico=${2:-build/tastiera}
 pacchetti=${3:-build-debian/tastiera}
 dialogo=tests/dialoghi/tipico.in
 giri=500
+cmake --build "$(dirname "$archivio")" --target recinto_minimo > /dev/null
+minimo=$(dirname "$archivio")/recinto_minimo
 
 if [ ! -x /usr/bin/time ]; then
     echo "bench/processo.sh needs GNU time as /usr/bin/time (Debian: apt-get install time)" >&2
@@ -69,7 +75,13 @@ echo "1 GiB of spaces, best of 5: cat $1 ms, $2 KiB peak; archive tastiera $3 ms
 echo "  static tastiera $5 ms, $6 KiB peak; packaged tastiera $7 ms, $8 KiB peak"
 echo "  archive / cat: $(rapporto "$3" "$1")   static / cat: $(rapporto "$5" "$1")   packaged / cat: $(rapporto "$7" "$1")"
 
-set -- $(a_turno /bin/true "$archivio" "$statico" "$pacchetti")
-echo "$giri scripted dialogues, best of 5: /bin/true $1 ms, archive tastiera $2 ms, static tastiera $3 ms,"
-echo "  packaged tastiera $4 ms"
-echo "  archive / true: $(rapporto "$2" "$1")   static / true: $(rapporto "$3" "$1")   packaged / true: $(rapporto "$4" "$1")"
+set -- $(a_turno /bin/true "$minimo" "$archivio" "$statico" "$pacchetti")
+echo "$giri scripted dialogues, best of 5: /bin/true $1 ms, smallest fenced process $2 ms, archive tastiera $3 ms,"
+echo "  static tastiera $4 ms, packaged tastiera $5 ms"
+echo "  archive / smallest fenced: $(rapporto "$3" "$2")   archive / true: $(rapporto "$3" "$1")"
+echo "  static / true: $(rapporto "$4" "$1")   packaged / true: $(rapporto "$5" "$1")"
+if ! echo "$1 $2 $3" | awk '{ exit !($3 <= 1.25 * $2 && $3 <= 0.5 * $1) }'; then
+    echo "bench/processo.sh: the archive's program takes more than 1.25 times the smallest fenced process" \
+        "or more than half of /bin/true" >&2
+    exit 1
+fi
