@@ -47,7 +47,8 @@ deb=$cartella/tastiera_${versione}_amd64.deb
 # No error, no warning, no pedantic or informational tag but those the
 # package's own overrides explain; lintian says nothing else as root.
 esito=0
-lintian --pedantic --display-info --fail-on error,warning,info,pedantic "$deb" > "$lavoro/lintian.txt" 2>&1 || esito=$?
+# lintian leaves files of its own in TMPDIR: in the work folder they go with it.
+TMPDIR=$lavoro lintian --pedantic --display-info --fail-on error,warning,info,pedantic "$deb" > "$lavoro/lintian.txt" 2>&1 || esito=$?
 if [ "$esito" -ne 0 ] || grep -v '^running with root privileges' "$lavoro/lintian.txt"; then
     echo "lintian found more than packaging/lintian-overrides explains" >&2
     exit 1
