@@ -1,7 +1,7 @@
 // The filter's program, composed from an architecture's description.
 #include "Recinto.h"
 
-#if defined(__linux__) && (defined(__i386__) || (defined(__x86_64__) && !defined(__ILP32__)))
+#ifdef __linux__
 #include <sys/syscall.h>
 
 #include <csignal>
@@ -89,18 +89,26 @@ static_assert(amd64.lseek == SYS_lseek, "amd64's lseek");
 #elif defined(__linux__) && defined(__i386__)
 constexpr const Architettura* questa = &i386;
 static_assert(i386.lseek == SYS__llseek, "i386's _llseek");
+#elif defined(__linux__) && defined(__aarch64__) && !defined(__ILP32__)
+constexpr const Architettura* questa = &arm64;
+static_assert(arm64.lseek == SYS_lseek && arm64.poll == SYS_ppoll, "arm64's lseek, and ppoll for poll");
 #else
 constexpr const Architettura* questa = nullptr;
 #endif
 // The numbers written above are the C library's.
-#ifdef SYS_read
-static_assert(questa->read == SYS_read && questa->write == SYS_write && questa->poll == SYS_poll &&
-                  questa->exitGroup == SYS_exit_group && questa->exit == SYS_exit &&
-                  questa->restartSyscall == SYS_restart_syscall && questa->writev == SYS_writev &&
-                  questa->rtSigprocmask == SYS_rt_sigprocmask && questa->getpid == SYS_getpid &&
-                  questa->gettid == SYS_gettid && questa->tgkill == SYS_tgkill &&
-                  questa->sigUnblock == SIG_UNBLOCK && sigAbrt == SIGABRT,
-              "the C library's numbers for the calls");
+#ifdef __linux__
+constexpr bool comeNellaLibreriaC(const Architettura* a) {
+    return a == nullptr ||
+           (a->read == SYS_read && a->write == SYS_write &&
+#ifdef SYS_poll
+            a->poll == SYS_poll &&
+#endif
+            a->exitGroup == SYS_exit_group && a->exit == SYS_exit &&
+            a->restartSyscall == SYS_restart_syscall && a->writev == SYS_writev &&
+            a->rtSigprocmask == SYS_rt_sigprocmask && a->getpid == SYS_getpid && a->gettid == SYS_gettid &&
+            a->tgkill == SYS_tgkill && a->sigUnblock == SIG_UNBLOCK && sigAbrt == SIGABRT);
+}
+static_assert(comeNellaLibreriaC(questa), "the C library's numbers for the calls");
 #endif
 
 const Architettura* diQuestaArchitettura() { return questa; }

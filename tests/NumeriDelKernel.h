@@ -1,12 +1,13 @@
-// The system-call numbers of amd64 and i386 as the kernel's own headers give
-// them, one unit each, since each header defines the same names.
+// The system-call numbers of amd64, i386 and arm64 as the kernel's own
+// headers give them, one unit each, since each header defines the same names.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
 struct NumeriDelKernel {
-    std::uint32_t read, write, lseek, poll, exitGroup, exit, restartSyscall;  // lseek: _llseek on i386
+    // lseek: _llseek on i386; poll: ppoll on arm64
+    std::uint32_t read, write, lseek, poll, exitGroup, exit, restartSyscall;
     // The C library's end on a failed check: a message, then SIGABRT to itself.
     std::uint32_t writev, rtSigprocmask, getpid, gettid, tgkill;
     // Calls the program never makes: running, opening, connecting, mapping,
@@ -15,5 +16,12 @@ struct NumeriDelKernel {
     std::vector<std::uint32_t> vietate;
 };
 
+// The allowed calls' numbers in the order above, as the kernel header
+// included before it defines them; lseek and poll by the names given.
+#define NUMERI_AMMESSI(lseek, poll)                                                                    \
+    __NR_read, __NR_write, lseek, poll, __NR_exit_group, __NR_exit, __NR_restart_syscall, __NR_writev, \
+        __NR_rt_sigprocmask, __NR_getpid, __NR_gettid, __NR_tgkill
+
 extern const NumeriDelKernel numeriAmd64;
 extern const NumeriDelKernel numeriI386;
+extern const NumeriDelKernel numeriArm64;

@@ -3,18 +3,7 @@
 #if defined(__x86_64__) || defined(__i386__)
 #include <asm/unistd_32.h>
 
-const NumeriDelKernel numeriI386{__NR_read,
-                                 __NR_write,
-                                 __NR__llseek,
-                                 __NR_poll,
-                                 __NR_exit_group,
-                                 __NR_exit,
-                                 __NR_restart_syscall,
-                                 __NR_writev,
-                                 __NR_rt_sigprocmask,
-                                 __NR_getpid,
-                                 __NR_gettid,
-                                 __NR_tgkill,
+const NumeriDelKernel numeriI386{NUMERI_AMMESSI(__NR__llseek, __NR_poll),
                                  {__NR_execve,       __NR_execveat,
                                   __NR_open,         __NR_openat,
                                   __NR_socketcall,   __NR_socket,

@@ -95,6 +95,7 @@ void PrintTo(const Caso& caso, std::ostream* os) { *os << caso.descrizione->nome
 const Caso casi[] = {
     {&recinto::amd64, AUDIT_ARCH_X86_64, &numeriAmd64},
     {&recinto::i386, AUDIT_ARCH_I386, &numeriI386},
+    {&recinto::arm64, AUDIT_ARCH_AARCH64, &numeriArm64},
 };
 
 // The process the filters below are composed for.
@@ -302,7 +303,11 @@ TEST(Recinto, QuestaArchitettura) {
         GTEST_SKIP() << "this build is not to shut the program in";
     }
     ASSERT_NE(questa, nullptr);
+#ifdef __aarch64__
+    EXPECT_EQ(questa, &recinto::arm64);
+#else
     EXPECT_EQ(questa, sizeof(void*) == 8 ? &recinto::amd64 : &recinto::i386);
+#endif
 }
 
 }  // namespace
