@@ -136,7 +136,7 @@ if [ "$(id -u)" -eq 0 ]; then
     diff <(chroot "$lavoro/vuota" /tastiera < tests/dialoghi/tipico.in) tests/dialoghi/tipico.out
     debianMinima bullseye "$lavoro/bullseye"
     cp "$amd64" "$lavoro/bullseye/usr/local/bin/tastiera"
-    chroot "$lavoro/bullseye" /usr/bin/ldd --version | head -n 1
+    chroot "$lavoro/bullseye" /usr/bin/ldd --version | sed -n 1p  # sed reads it all: no SIGPIPE
     diff <(chroot "$lavoro/bullseye" /usr/local/bin/tastiera < tests/dialoghi/tipico.in) tests/dialoghi/tipico.out
     diff <(chroot "$lavoro/bullseye" /bin/sh -c 'tastiera < /dev/null') tests/dialoghi/fine_subito.out
 else
