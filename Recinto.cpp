@@ -89,6 +89,9 @@ static_assert(amd64.lseek == SYS_lseek, "amd64's lseek");
 #elif defined(__linux__) && defined(__i386__)
 constexpr const Architettura* questa = &i386;
 static_assert(i386.lseek == SYS__llseek, "i386's _llseek");
+#elif defined(__linux__) && defined(__arm__) && defined(__ARM_EABI__)
+constexpr const Architettura* questa = &arm;
+static_assert(arm.lseek == SYS__llseek, "arm's _llseek");
 #elif defined(__linux__) && defined(__aarch64__) && !defined(__ILP32__)
 constexpr const Architettura* questa = &arm64;
 static_assert(arm64.lseek == SYS_lseek && arm64.poll == SYS_ppoll, "arm64's lseek, and ppoll for poll");

@@ -1,5 +1,6 @@
 // The system-call numbers of amd64, i386 and arm64 as the kernel's own
-// headers give them, one unit each, since each header defines the same names.
+// headers give them, and of 32-bit ARM as musl's does, one unit each, since
+// each header defines the same names.
 #pragma once
 
 #include <cstdint>
@@ -25,3 +26,4 @@ struct NumeriDelKernel {
 extern const NumeriDelKernel numeriAmd64;
 extern const NumeriDelKernel numeriI386;
 extern const NumeriDelKernel numeriArm64;
+extern const NumeriDelKernel numeriArm;  // where TASTIERA_NUMERI_ARM

@@ -96,6 +96,9 @@ const Caso casi[] = {
     {&recinto::amd64, AUDIT_ARCH_X86_64, &numeriAmd64},
     {&recinto::i386, AUDIT_ARCH_I386, &numeriI386},
     {&recinto::arm64, AUDIT_ARCH_AARCH64, &numeriArm64},
+#ifdef TASTIERA_NUMERI_ARM
+    {&recinto::arm, AUDIT_ARCH_ARM, &numeriArm},
+#endif
 };
 
 // The process the filters below are composed for.
@@ -303,8 +306,10 @@ TEST(Recinto, QuestaArchitettura) {
         GTEST_SKIP() << "this build is not to shut the program in";
     }
     ASSERT_NE(questa, nullptr);
-#ifdef __aarch64__
+#if defined(__aarch64__)
     EXPECT_EQ(questa, &recinto::arm64);
+#elif defined(__arm__)
+    EXPECT_EQ(questa, &recinto::arm);
 #else
     EXPECT_EQ(questa, sizeof(void*) == 8 ? &recinto::amd64 : &recinto::i386);
 #endif
