@@ -84,34 +84,34 @@ std::size_t componi(const Architettura& a, std::uint32_t processo, Istruzione (&
 }
 
 #if defined(__linux__) && defined(__x86_64__) && !defined(__ILP32__)
-constexpr const Architettura* questa = &amd64;
+#define DESCRITTA amd64
 static_assert(amd64.lseek == SYS_lseek, "amd64's lseek");
 #elif defined(__linux__) && defined(__i386__)
-constexpr const Architettura* questa = &i386;
+#define DESCRITTA i386
 static_assert(i386.lseek == SYS__llseek, "i386's _llseek");
 #elif defined(__linux__) && defined(__arm__) && defined(__ARM_EABI__)
-constexpr const Architettura* questa = &arm;
+#define DESCRITTA arm
 static_assert(arm.lseek == SYS__llseek, "arm's _llseek");
 #elif defined(__linux__) && defined(__aarch64__) && !defined(__ILP32__)
-constexpr const Architettura* questa = &arm64;
+#define DESCRITTA arm64
 static_assert(arm64.lseek == SYS_lseek && arm64.poll == SYS_ppoll, "arm64's lseek, and ppoll for poll");
+#endif
+#ifdef DESCRITTA
+constexpr const Architettura* questa = &DESCRITTA;
+// The numbers written above are the C library's.
+constexpr bool comeNellaLibreriaC(const Architettura& a) {
+    return a.read == SYS_read && a.write == SYS_write &&
+#ifdef SYS_poll
+           a.poll == SYS_poll &&
+#endif
+           a.exitGroup == SYS_exit_group && a.exit == SYS_exit && a.restartSyscall == SYS_restart_syscall &&
+           a.writev == SYS_writev && a.rtSigprocmask == SYS_rt_sigprocmask && a.getpid == SYS_getpid &&
+           a.gettid == SYS_gettid && a.tgkill == SYS_tgkill && a.sigUnblock == SIG_UNBLOCK &&
+           sigAbrt == SIGABRT;
+}
+static_assert(comeNellaLibreriaC(DESCRITTA), "the C library's numbers for the calls");
 #else
 constexpr const Architettura* questa = nullptr;
-#endif
-// The numbers written above are the C library's.
-#ifdef __linux__
-constexpr bool comeNellaLibreriaC(const Architettura* a) {
-    return a == nullptr ||
-           (a->read == SYS_read && a->write == SYS_write &&
-#ifdef SYS_poll
-            a->poll == SYS_poll &&
-#endif
-            a->exitGroup == SYS_exit_group && a->exit == SYS_exit &&
-            a->restartSyscall == SYS_restart_syscall && a->writev == SYS_writev &&
-            a->rtSigprocmask == SYS_rt_sigprocmask && a->getpid == SYS_getpid && a->gettid == SYS_gettid &&
-            a->tgkill == SYS_tgkill && a->sigUnblock == SIG_UNBLOCK && sigAbrt == SIGABRT);
-}
-static_assert(comeNellaLibreriaC(questa), "the C library's numbers for the calls");
 #endif
 
 const Architettura* diQuestaArchitettura() { return questa; }
