@@ -92,6 +92,9 @@ static_assert(i386.lseek == SYS__llseek, "i386's _llseek");
 #elif defined(__linux__) && defined(__arm__) && defined(__ARM_EABI__)
 #define DESCRITTA arm
 static_assert(arm.lseek == SYS__llseek, "arm's _llseek");
+#elif defined(__linux__) && defined(__powerpc64__) && defined(__LITTLE_ENDIAN__)
+#define DESCRITTA ppc64el
+static_assert(ppc64el.lseek == SYS_lseek, "ppc64el's lseek");
 #elif defined(__linux__) && defined(__aarch64__) && !defined(__ILP32__)
 #define DESCRITTA arm64
 static_assert(arm64.lseek == SYS_lseek && arm64.poll == SYS_ppoll, "arm64's lseek, and ppoll for poll");

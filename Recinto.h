@@ -20,13 +20,15 @@
 #endif
 #endif
 
-// Linux on amd64, i386, arm64 and 32-bit ARM (EABI: armhf and armel), the
-// architectures whose filter has run on their own kernel: the system's
-// console shuts the program in. Add another only with a test run there. Off under a sanitizer, which the
+// Linux on amd64, i386, arm64, 32-bit ARM (EABI: armhf and armel) and
+// little-endian 64-bit POWER (ppc64el), the architectures whose filter has
+// run on their own kernel: the system's console shuts the program in. Add
+// another only with a test run there. Off under a sanitizer, which the
 // compiler tells, and where a tool the program cannot see must make calls of its own from inside it (coverage
 // counts, valgrind): TASTIERA_SENZA_RECINTO.
 #if defined(__linux__) &&                                                       \
     (defined(__i386__) || (defined(__arm__) && defined(__ARM_EABI__)) ||        \
+     (defined(__powerpc64__) && defined(__LITTLE_ENDIAN__)) ||                  \
      ((defined(__x86_64__) || defined(__aarch64__)) && !defined(__ILP32__))) && \
     !defined(TASTIERA_SENZA_RECINTO) && !defined(TASTIERA_SANITIZZATORE)
 #define TASTIERA_RECINTO 1
@@ -76,6 +78,8 @@ struct Architettura {
 inline constexpr Architettura amd64{"amd64", 0xc000003eU, 0, 1, 8, 7, 231, 60, 219, 20, 14, 39, 186, 234, 1};
 inline constexpr Architettura i386{"i386", 0x40000003U, 3, 4, 140, 168, 252, 1, 0, 146, 175, 20, 224, 270, 1};
 inline constexpr Architettura arm{"arm", 0x40000028U, 3, 4, 140, 168, 248, 1, 0, 146, 175, 20, 224, 268, 1};
+inline constexpr Architettura ppc64el{"ppc64el", 0xc0000015U, 3,   4,  19,  167, 234, 1,
+                                      0,         146,         174, 20, 207, 250, 1};
 inline constexpr Architettura arm64{"arm64", 0xc00000b7U, 63,  64,  62,  73,  94, 93,
                                     128,     66,          135, 172, 178, 131, 1};
 

@@ -1,5 +1,5 @@
 // The system-call numbers of amd64, i386 and arm64 as the kernel's own
-// headers give them, and of 32-bit ARM as musl's does, one unit each, since
+// headers give them, and of 32-bit ARM and ppc64el as musl's do, one unit each, since
 // each header defines the same names.
 #pragma once
 
@@ -26,4 +26,5 @@ struct NumeriDelKernel {
 extern const NumeriDelKernel numeriAmd64;
 extern const NumeriDelKernel numeriI386;
 extern const NumeriDelKernel numeriArm64;
-extern const NumeriDelKernel numeriArm;  // where TASTIERA_NUMERI_ARM
+extern const NumeriDelKernel numeriArm;      // where TASTIERA_NUMERI_ARM
+extern const NumeriDelKernel numeriPpc64el;  // where TASTIERA_NUMERI_PPC64EL

@@ -99,6 +99,9 @@ const Caso casi[] = {
 #ifdef TASTIERA_NUMERI_ARM
     {&recinto::arm, AUDIT_ARCH_ARM, &numeriArm},
 #endif
+#ifdef TASTIERA_NUMERI_PPC64EL
+    {&recinto::ppc64el, AUDIT_ARCH_PPC64LE, &numeriPpc64el},
+#endif
 };
 
 // The process the filters below are composed for.
@@ -310,6 +313,8 @@ TEST(Recinto, QuestaArchitettura) {
     EXPECT_EQ(questa, &recinto::arm64);
 #elif defined(__arm__)
     EXPECT_EQ(questa, &recinto::arm);
+#elif defined(__powerpc64__)
+    EXPECT_EQ(questa, &recinto::ppc64el);
 #else
     EXPECT_EQ(questa, sizeof(void*) == 8 ? &recinto::amd64 : &recinto::i386);
 #endif
