@@ -3,24 +3,15 @@
 # folder of the script's own, $lavoro, and one cleanup that, whatever ends
 # the script (its last line, a failed command, Ctrl-C, kill), takes away all
 # it left there: the processes still running in a root made there, what is
-# mounted there, the Wine server of a prefix there with its socket's folder,
-# and the folder itself.
+# mounted there, the Wine server of a prefix there, and the folder itself
+# (where a script that runs Wine points TMPDIR, so that Wine's socket
+# folder is there too).
 lavoro=$(mktemp -d)
 pulisci() {
-    local stato=$? radice pid punto server
+    local stato=$? radice pid punto
     trap - EXIT INT TERM HUP
     if [ -n "${WINEPREFIX:-}" ] && [ "${WINEPREFIX#"$lavoro"/}" != "$WINEPREFIX" ] && [ -d "$WINEPREFIX" ]; then
         timeout -k 5 30 wineserver -k 2> /dev/null || true
-        # Its socket's folder, in a folder of /tmp of its own, is named after
-        # the prefix's device and inode.
-        # shellcheck disable=SC2046,SC2183 # the two numbers
-        server=$(printf 'server-%x-%x' $(stat -c '%d %i' "$WINEPREFIX"))
-        for punto in /tmp/wine-*/"$server" "/tmp/.wine-$(id -u)/$server"; do
-            if [ -d "$punto" ]; then
-                rm -rf "$punto"
-                rmdir "$(dirname "$punto")" 2> /dev/null || true
-            fi
-        done
     fi
     for radice in /proc/[0-9]*/root; do
         case $(readlink "$radice" 2> /dev/null) in
