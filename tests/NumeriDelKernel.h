@@ -23,6 +23,12 @@ struct NumeriDelKernel {
     __NR_read, __NR_write, lseek, poll, __NR_exit_group, __NR_exit, __NR_restart_syscall, __NR_writev, \
         __NR_rt_sigprocmask, __NR_getpid, __NR_gettid, __NR_tgkill
 
+// The calls every architecture here must refuse, by the same names.
+#define NUMERI_VIETATI_COMUNI                                                                        \
+    __NR_execve, __NR_execveat, __NR_openat, __NR_socket, __NR_connect, __NR_getppid, __NR_mprotect, \
+        __NR_kill, __NR_tkill, __NR_rt_sigaction, __NR_rt_tgsigqueueinfo, __NR_ptrace, __NR_prctl,   \
+        __NR_seccomp, __NR_clone, __NR_ioctl, __NR_pread64, __NR_readv, __NR_pwritev
+
 extern const NumeriDelKernel numeriAmd64;
 extern const NumeriDelKernel numeriI386;
 extern const NumeriDelKernel numeriArm64;

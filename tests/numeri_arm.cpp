@@ -4,29 +4,6 @@
 // it gives them, where this machine has it (tests/CMakeLists.txt looks).
 #include <arm-linux-musleabihf/bits/syscall.h>
 
-const NumeriDelKernel numeriArm{NUMERI_AMMESSI(__NR__llseek, __NR_poll),
-                                {__NR_execve,
-                                 __NR_execveat,
-                                 __NR_open,
-                                 __NR_openat,
-                                 __NR_socket,
-                                 __NR_connect,
-                                 __NR_getppid,
-                                 __NR_mmap2,
-                                 __NR_mprotect,
-                                 __NR_kill,
-                                 __NR_tkill,
-                                 __NR_rt_sigaction,
-                                 __NR_rt_tgsigqueueinfo,
-                                 __NR_ptrace,
-                                 __NR_prctl,
-                                 __NR_seccomp,
-                                 __NR_clone,
-                                 __NR_fork,
-                                 __NR_ioctl,
-                                 __NR_pread64,
-                                 __NR_readv,
-                                 __NR_pwritev,
-                                 __NR_lseek,
-                                 __NR_sigprocmask,
-                                 __NR_ppoll}};
+const NumeriDelKernel numeriArm{
+    NUMERI_AMMESSI(__NR__llseek, __NR_poll),
+    {NUMERI_VIETATI_COMUNI, __NR_open, __NR_mmap2, __NR_fork, __NR_lseek, __NR_sigprocmask, __NR_ppoll}};

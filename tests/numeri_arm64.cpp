@@ -6,26 +6,5 @@
 #include <asm-generic/unistd.h>
 
 const NumeriDelKernel numeriArm64{NUMERI_AMMESSI(__NR3264_lseek, __NR_ppoll),
-                                  {__NR_execve,
-                                   __NR_execveat,
-                                   __NR_openat,
-                                   __NR_open_tree,
-                                   __NR_socket,
-                                   __NR_connect,
-                                   __NR_getppid,
-                                   __NR3264_mmap,
-                                   __NR_mprotect,
-                                   __NR_kill,
-                                   __NR_tkill,
-                                   __NR_rt_sigaction,
-                                   __NR_rt_tgsigqueueinfo,
-                                   __NR_ptrace,
-                                   __NR_prctl,
-                                   __NR_seccomp,
-                                   __NR_clone,
-                                   __NR_ioctl,
-                                   __NR_pread64,
-                                   __NR_readv,
-                                   __NR_pwritev,
-                                   __NR_pselect6}};
+                                  {NUMERI_VIETATI_COMUNI, __NR_open_tree, __NR3264_mmap, __NR_pselect6}};
 #endif
