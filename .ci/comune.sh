@@ -7,6 +7,10 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 # shellcheck source=packaging/lavoro.sh
 source packaging/lavoro.sh
 
+# The project's version, as the release names its files.
+# shellcheck disable=SC2034 # for the stages that source this
+versione=$(sed -n 's/^project(tastiera VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt)
+
 # Installs the Debian packages named that are not installed yet.
 richiedi() {
     local pacchetto mancanti=()
