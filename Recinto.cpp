@@ -98,6 +98,18 @@ static_assert(ppc64el.lseek == SYS_lseek, "ppc64el's lseek");
 #elif defined(__linux__) && defined(__aarch64__) && !defined(__ILP32__)
 #define DESCRITTA arm64
 static_assert(arm64.lseek == SYS_lseek && arm64.poll == SYS_ppoll, "arm64's lseek, and ppoll for poll");
+#elif defined(__linux__) && defined(__riscv) && __riscv_xlen == 64
+#define DESCRITTA riscv64
+static_assert(riscv64.lseek == SYS_lseek && riscv64.poll == SYS_ppoll, "riscv64's lseek, and ppoll for poll");
+#elif defined(__linux__) && defined(__s390x__)
+#define DESCRITTA s390x
+static_assert(s390x.lseek == SYS_lseek, "s390x's lseek");
+#elif defined(__linux__) && defined(TASTIERA_MIPS_DESCRITTO) && _MIPS_SIM == _ABIO32
+#define DESCRITTA mipsel
+static_assert(mipsel.lseek == SYS__llseek, "o32's _llseek");
+#elif defined(__linux__) && defined(TASTIERA_MIPS_DESCRITTO) && _MIPS_SIM == _ABI64
+#define DESCRITTA mips64el
+static_assert(mips64el.lseek == SYS_lseek, "n64's lseek");
 #endif
 #ifdef DESCRITTA
 constexpr const Architettura* questa = &DESCRITTA;

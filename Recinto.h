@@ -20,16 +20,22 @@
 #endif
 #endif
 
-// Linux on amd64, i386, arm64, 32-bit ARM (EABI: armhf and armel) and
-// little-endian 64-bit POWER (ppc64el), the architectures whose filter has
-// run on their own kernel: the system's console shuts the program in. Add
+// Linux on each architecture a release ships, each described below, whose
+// filter has run on its own kernel: amd64, i386, arm64, 32-bit ARM (EABI:
+// armhf and armel), little-endian 64-bit POWER (ppc64el), s390x,
+// little-endian MIPS (mipsel's o32 and mips64el's n64) and riscv64. Add
 // another only with a test run there. Off under a sanitizer, which the
-// compiler tells, and where a tool the program cannot see must make calls of its own from inside it (coverage
-// counts, valgrind): TASTIERA_SENZA_RECINTO.
-#if defined(__linux__) &&                                                       \
-    (defined(__i386__) || (defined(__arm__) && defined(__ARM_EABI__)) ||        \
-     (defined(__powerpc64__) && defined(__LITTLE_ENDIAN__)) ||                  \
-     ((defined(__x86_64__) || defined(__aarch64__)) && !defined(__ILP32__))) && \
+// compiler tells, and where a tool the program cannot see must make calls of
+// its own from inside it (coverage counts, valgrind): TASTIERA_SENZA_RECINTO.
+#if defined(__mips__) && defined(__MIPSEL__) && defined(_MIPS_SIM) && \
+    (_MIPS_SIM == _ABIO32 || _MIPS_SIM == _ABI64)
+#define TASTIERA_MIPS_DESCRITTO 1
+#endif
+#if defined(__linux__) &&                                                            \
+    (defined(__i386__) || (defined(__arm__) && defined(__ARM_EABI__)) ||             \
+     (defined(__powerpc64__) && defined(__LITTLE_ENDIAN__)) || defined(__s390x__) || \
+     defined(TASTIERA_MIPS_DESCRITTO) || (defined(__riscv) && __riscv_xlen == 64) || \
+     ((defined(__x86_64__) || defined(__aarch64__)) && !defined(__ILP32__))) &&      \
     !defined(TASTIERA_SENZA_RECINTO) && !defined(TASTIERA_SANITIZZATORE)
 #define TASTIERA_RECINTO 1
 #endif
@@ -80,8 +86,20 @@ inline constexpr Architettura i386{"i386", 0x40000003U, 3, 4, 140, 168, 252, 1, 
 inline constexpr Architettura arm{"arm", 0x40000028U, 3, 4, 140, 168, 248, 1, 0, 146, 175, 20, 224, 268, 1};
 inline constexpr Architettura ppc64el{"ppc64el", 0xc0000015U, 3,   4,  19,  167, 234, 1,
                                       0,         146,         174, 20, 207, 250, 1};
-inline constexpr Architettura arm64{"arm64", 0xc00000b7U, 63,  64,  62,  73,  94, 93,
-                                    128,     66,          135, 172, 178, 131, 1};
+// The kernel's generic numbers, arm64's and riscv64's alike.
+constexpr Architettura generica(const char* nome, std::uint32_t audit) {
+    return {nome, audit, 63, 64, 62, 73, 94, 93, 128, 66, 135, 172, 178, 131, 1};
+}
+inline constexpr Architettura arm64 = generica("arm64", 0xc00000b7U);
+inline constexpr Architettura riscv64 = generica("riscv64", 0xc00000f3U);
+inline constexpr Architettura s390x{"s390x", 0x80000016U, 3,   4,  19,  168, 248, 1,
+                                    7,       146,         175, 20, 236, 241, 1};
+// MIPS: o32's numbers start at 4000, n64's at 5000 (n32's at 6000), and
+// SIG_UNBLOCK is 2.
+inline constexpr Architettura mipsel{"mipsel", 0x40000008U, 4003, 4004, 4140, 4188, 4246, 4001,
+                                     4253,     4146,        4195, 4020, 4222, 4266, 2};
+inline constexpr Architettura mips64el{"mips64el", 0xc0000008U, 5000, 5001, 5008, 5007, 5205, 5058,
+                                       5213,       5019,        5014, 5038, 5178, 5225, 2};
 
 constexpr std::uint32_t sigAbrt = 6;  // SIGABRT, the same on every Linux
 

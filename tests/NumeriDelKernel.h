@@ -1,16 +1,21 @@
-// The system-call numbers of amd64, i386 and arm64 as the kernel's own
-// headers give them, and of 32-bit ARM and ppc64el as musl's do, one unit each, since
-// each header defines the same names.
+// The system-call numbers of amd64, i386 and the generic ones (arm64's and
+// riscv64's) as the kernel's own headers give them, and of 32-bit ARM,
+// ppc64el, s390x and MIPS as musl's do, one unit each, since each header
+// defines the same names.
 #pragma once
+
+#include <asm-generic/signal-defs.h>  // SIG_BLOCK and the like, where not the C library's
 
 #include <cstdint>
 #include <vector>
 
 struct NumeriDelKernel {
-    // lseek: _llseek on i386; poll: ppoll on arm64
+    // lseek: _llseek on i386, ARM and o32; poll: ppoll on arm64 and riscv64
     std::uint32_t read, write, lseek, poll, exitGroup, exit, restartSyscall;
     // The C library's end on a failed check: a message, then SIGABRT to itself.
     std::uint32_t writev, rtSigprocmask, getpid, gettid, tgkill;
+    // rt_sigprocmask's first argument: SIG_BLOCK, SIG_UNBLOCK, SIG_SETMASK.
+    std::uint32_t sigBlock, sigUnblock, sigSetmask;
     // Calls the program never makes: running, opening, connecting, mapping,
     // signalling others, tracing, changing its own rights or filter, and the
     // other ways of reading, writing and waiting.
@@ -23,6 +28,10 @@ struct NumeriDelKernel {
     __NR_read, __NR_write, lseek, poll, __NR_exit_group, __NR_exit, __NR_restart_syscall, __NR_writev, \
         __NR_rt_sigprocmask, __NR_getpid, __NR_gettid, __NR_tgkill
 
+// SIG_BLOCK, SIG_UNBLOCK and SIG_SETMASK as the kernel has them on every
+// architecture here but MIPS.
+#define MODI_GENERICI SIG_BLOCK, SIG_UNBLOCK, SIG_SETMASK
+
 // The calls every architecture here must refuse, by the same names.
 #define NUMERI_VIETATI_COMUNI                                                                        \
     __NR_execve, __NR_execveat, __NR_openat, __NR_socket, __NR_connect, __NR_getppid, __NR_mprotect, \
@@ -31,6 +40,9 @@ struct NumeriDelKernel {
 
 extern const NumeriDelKernel numeriAmd64;
 extern const NumeriDelKernel numeriI386;
-extern const NumeriDelKernel numeriArm64;
-extern const NumeriDelKernel numeriArm;      // where TASTIERA_NUMERI_ARM
-extern const NumeriDelKernel numeriPpc64el;  // where TASTIERA_NUMERI_PPC64EL
+extern const NumeriDelKernel numeriGenerici;  // arm64's and riscv64's
+extern const NumeriDelKernel numeriArm;       // where TASTIERA_NUMERI_ARM
+extern const NumeriDelKernel numeriPpc64el;   // where TASTIERA_NUMERI_PPC64EL
+extern const NumeriDelKernel numeriS390x;     // where TASTIERA_NUMERI_S390X
+extern const NumeriDelKernel numeriMipsel;    // where TASTIERA_NUMERI_MIPSEL
+extern const NumeriDelKernel numeriMips64el;  // where TASTIERA_NUMERI_MIPS64EL

@@ -6,4 +6,5 @@
 
 const NumeriDelKernel numeriArm{
     NUMERI_AMMESSI(__NR__llseek, __NR_poll),
+    MODI_GENERICI,
     {NUMERI_VIETATI_COMUNI, __NR_open, __NR_mmap2, __NR_fork, __NR_lseek, __NR_sigprocmask, __NR_ppoll}};

@@ -6,4 +6,5 @@
 
 const NumeriDelKernel numeriPpc64el{
     NUMERI_AMMESSI(__NR_lseek, __NR_poll),
+    MODI_GENERICI,
     {NUMERI_VIETATI_COMUNI, __NR_open, __NR_socketcall, __NR_mmap, __NR_fork, __NR_sigprocmask, __NR_ppoll}};

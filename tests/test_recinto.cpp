@@ -95,12 +95,22 @@ void PrintTo(const Caso& caso, std::ostream* os) { *os << caso.descrizione->nome
 const Caso casi[] = {
     {&recinto::amd64, AUDIT_ARCH_X86_64, &numeriAmd64},
     {&recinto::i386, AUDIT_ARCH_I386, &numeriI386},
-    {&recinto::arm64, AUDIT_ARCH_AARCH64, &numeriArm64},
+    {&recinto::arm64, AUDIT_ARCH_AARCH64, &numeriGenerici},
+    {&recinto::riscv64, AUDIT_ARCH_RISCV64, &numeriGenerici},
 #ifdef TASTIERA_NUMERI_ARM
     {&recinto::arm, AUDIT_ARCH_ARM, &numeriArm},
 #endif
 #ifdef TASTIERA_NUMERI_PPC64EL
     {&recinto::ppc64el, AUDIT_ARCH_PPC64LE, &numeriPpc64el},
+#endif
+#ifdef TASTIERA_NUMERI_S390X
+    {&recinto::s390x, AUDIT_ARCH_S390X, &numeriS390x},
+#endif
+#ifdef TASTIERA_NUMERI_MIPSEL
+    {&recinto::mipsel, AUDIT_ARCH_MIPSEL, &numeriMipsel},
+#endif
+#ifdef TASTIERA_NUMERI_MIPS64EL
+    {&recinto::mips64el, AUDIT_ARCH_MIPSEL64, &numeriMips64el},
 #endif
 };
 
@@ -158,7 +168,7 @@ TEST_P(Filtro, NumeriDelKernel) {
     EXPECT_EQ(d.getpid, k.getpid);
     EXPECT_EQ(d.gettid, k.gettid);
     EXPECT_EQ(d.tgkill, k.tgkill);
-    EXPECT_EQ(d.sigUnblock, std::uint32_t{SIG_UNBLOCK});
+    EXPECT_EQ(d.sigUnblock, k.sigUnblock);
     EXPECT_EQ(recinto::sigAbrt, std::uint32_t{SIGABRT});
 }
 
@@ -202,9 +212,9 @@ TEST_P(Filtro, FineSuUnControlloFallito) {
     for (const std::uint64_t altro : {std::uint64_t{0}, std::uint64_t{1}, std::uint64_t{3}, alto | 2U}) {
         EXPECT_EQ(risposta(k.writev, {altro, 0x7ffd1000, 3}), rifiutata) << "descriptor " << altro;
     }
-    EXPECT_EQ(risposta(k.rtSigprocmask, {SIG_UNBLOCK, 0x7ffd1000, 0, 8}), consentita);
+    EXPECT_EQ(risposta(k.rtSigprocmask, {k.sigUnblock, 0x7ffd1000, 0, 8}), consentita);
     for (const std::uint64_t come :
-         {std::uint64_t{SIG_BLOCK}, std::uint64_t{SIG_SETMASK}, alto | SIG_UNBLOCK}) {
+         {std::uint64_t{k.sigBlock}, std::uint64_t{k.sigSetmask}, alto | k.sigUnblock}) {
         EXPECT_EQ(risposta(k.rtSigprocmask, {come, 0x7ffd1000, 0, 8}), rifiutata) << "how " << come;
     }
     for (const std::uint32_t numero : {k.getpid, k.gettid}) {
@@ -243,8 +253,15 @@ TEST_P(Filtro, OgniAltraChiamataRifiutata) {
         ASSERT_EQ(ammesse.count(numero), 0U) << numero;
         EXPECT_EQ(risposta(numero, {0, 1, 0}), rifiutata) << "call " << numero;
     }
+    // The first 1024, and those around the allowed ones where an ABI's
+    // numbers start high (MIPS: o32's at 4000, n64's at 5000, n32's at 6000).
     std::vector<std::uint32_t> numeri;
     for (std::uint32_t n = 0; n < 1024; ++n) {
+        numeri.push_back(n);
+    }
+    const std::uint32_t primo = *ammesse.begin();
+    const std::uint32_t ultimo = *ammesse.rbegin();
+    for (std::uint32_t n = primo < 2048 ? 1024 : primo - 1024; n < ultimo + 1024; ++n) {
         numeri.push_back(n);
     }
     for (const std::uint32_t n : {0x3fffffffU, 0x80000000U, 0xfffffffeU, 0xffffffffU}) {
@@ -264,9 +281,15 @@ TEST_P(Filtro, OgniAltraChiamataRifiutata) {
 TEST_P(Filtro, AltreArchitetture) {
     const Caso& c = GetParam();
     const NumeriDelKernel& k = *c.numeri;
+    // The second ways in among them: o32 and n32 on a 64-bit MIPS kernel,
+    // 31-bit programs on s390x, 32-bit ones on ppc64 and riscv64.
     for (const std::uint32_t audit :
          {std::uint32_t{AUDIT_ARCH_X86_64}, std::uint32_t{AUDIT_ARCH_I386}, std::uint32_t{AUDIT_ARCH_AARCH64},
-          std::uint32_t{AUDIT_ARCH_ARM}, std::uint32_t{AUDIT_ARCH_X86_64 & ~__AUDIT_ARCH_64BIT}, 0U,
+          std::uint32_t{AUDIT_ARCH_ARM}, std::uint32_t{AUDIT_ARCH_PPC64LE}, std::uint32_t{AUDIT_ARCH_PPC64},
+          std::uint32_t{AUDIT_ARCH_PPC}, std::uint32_t{AUDIT_ARCH_S390X}, std::uint32_t{AUDIT_ARCH_S390},
+          std::uint32_t{AUDIT_ARCH_MIPSEL}, std::uint32_t{AUDIT_ARCH_MIPSEL64},
+          std::uint32_t{AUDIT_ARCH_MIPSEL64N32}, std::uint32_t{AUDIT_ARCH_RISCV64},
+          std::uint32_t{AUDIT_ARCH_RISCV32}, std::uint32_t{AUDIT_ARCH_X86_64 & ~__AUDIT_ARCH_64BIT}, 0U,
           0xffffffffU}) {
         if (audit == c.audit) {
             continue;
@@ -315,6 +338,12 @@ TEST(Recinto, QuestaArchitettura) {
     EXPECT_EQ(questa, &recinto::arm);
 #elif defined(__powerpc64__)
     EXPECT_EQ(questa, &recinto::ppc64el);
+#elif defined(__s390x__)
+    EXPECT_EQ(questa, &recinto::s390x);
+#elif defined(__riscv)
+    EXPECT_EQ(questa, &recinto::riscv64);
+#elif defined(__mips__)
+    EXPECT_EQ(questa, sizeof(void*) == 8 ? &recinto::mips64el : &recinto::mipsel);
 #else
     EXPECT_EQ(questa, sizeof(void*) == 8 ? &recinto::amd64 : &recinto::i386);
 #endif

@@ -56,6 +56,12 @@ int main() {
     di("sblocca", sigprocmask(SIG_UNBLOCK, &vuoto, nullptr), 0);
     di("blocca", sigprocmask(SIG_BLOCK, &vuoto, nullptr), EPERM);
     di("gettid", ::syscall(SYS_gettid), 0);
+#if defined(__mips__) && _MIPS_SIM == _ABI64
+    // A 64-bit MIPS kernel also takes o32's and n32's calls (getpid's
+    // numbers there): the second ways in.
+    di("getpid-o32", ::syscall(4020), EPERM);
+    di("getpid-n32", ::syscall(6038), EPERM);
+#endif
     char riga[32];
     const int n = std::snprintf(riga, sizeof riga, "vm: chiamate %d\n", chiamate);
     if (n > 0) {
