@@ -3,30 +3,76 @@
 // filter must refuse and calls it must let through, each made so that it
 // would fail another way, or do nothing, were the filter wrong, and writes
 // "ok NAME" or "errore NAME ERRNO" for each to standard output, the one
-// descriptor it may write, then "vm: chiamate N", N the calls it checked.
+// descriptor it may write; then it makes every other number near the
+// kernel's, and writes "vm: chiamate N", N the checks it made.
 #include <fcntl.h>
 #include <sys/syscall.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
 #include "Console.h"
+#include "Recinto.h"
 
 namespace {
 
 int chiamate = 0;  // checked so far
 
-void di(const char* nome, long fatto, int atteso) {
-    const int errore = fatto < 0 ? errno : 0;
+void scrivi(const char* formato, const char* nome, long a = 0, long b = 0) {
     char riga[96];
-    const int n = errore == atteso ? std::snprintf(riga, sizeof riga, "ok %s\n", nome)
-                                   : std::snprintf(riga, sizeof riga, "errore %s %d\n", nome, errore);
+    const int n = std::snprintf(riga, sizeof riga, formato, nome, a, b);
     if (n > 0) {
         [[maybe_unused]] const ssize_t scritti = ::write(STDOUT_FILENO, riga, static_cast<std::size_t>(n));
+    }
+}
+
+void di(const char* nome, long fatto, int atteso) {
+    const int errore = fatto < 0 ? errno : 0;
+    scrivi(errore == atteso ? "ok %s\n" : "errore %s %ld\n", nome, errore);
+    ++chiamate;
+}
+
+// Every number the filter does not let through, below 1024 and within 1024
+// of those it does (where MIPS's lie), made with arguments all 0: each must
+// be refused. Says the first that is not, with what it gave.
+void ogniAltroNumero() {
+    const recinto::Architettura* a = recinto::diQuestaArchitettura();
+    if (a == nullptr) {
+        scrivi("errore %s senza-descrizione\n", "altri-numeri");
+        ++chiamate;
+        return;
+    }
+    const std::array<std::uint32_t, 12> ammesse = {a->read,          a->write,  a->lseek,          a->poll,
+                                                   a->exitGroup,     a->exit,   a->restartSyscall, a->writev,
+                                                   a->rtSigprocmask, a->getpid, a->gettid,         a->tgkill};
+    const auto estremi = std::minmax_element(ammesse.begin(), ammesse.end());
+    const std::uint32_t primo = *estremi.first;
+    const std::uint32_t ultimo = *estremi.second;
+    const auto ammessa = [&ammesse](std::uint32_t numero) {
+        return std::find(ammesse.begin(), ammesse.end(), numero) != ammesse.end();
+    };
+    const auto prova = [&ammessa](std::uint32_t da, std::uint32_t a) {
+        for (std::uint32_t numero = da; numero < a; ++numero) {
+            if (!ammessa(numero)) {
+                const long fatto = ::syscall(static_cast<long>(numero), 0L, 0L, 0L, 0L, 0L, 0L);
+                if (fatto != -1 || errno != EPERM) {
+                    scrivi("errore %s %ld %ld\n", "altri-numeri", static_cast<long>(numero),
+                           fatto < 0 ? errno : fatto);
+                    return false;
+                }
+            }
+        }
+        return true;
+    };
+    if (prova(0, 1024) && prova(primo < 2048 ? 1024 : primo - 1024, ultimo + 1024)) {
+        scrivi("ok %s\n", "altri-numeri");
     }
     ++chiamate;
 }
@@ -62,10 +108,7 @@ int main() {
     di("getpid-o32", ::syscall(4020), EPERM);
     di("getpid-n32", ::syscall(6038), EPERM);
 #endif
-    char riga[32];
-    const int n = std::snprintf(riga, sizeof riga, "vm: chiamate %d\n", chiamate);
-    if (n > 0) {
-        [[maybe_unused]] const ssize_t scritti = ::write(STDOUT_FILENO, riga, static_cast<std::size_t>(n));
-    }
+    ogniAltroNumero();
+    scrivi("vm: %s %ld\n", "chiamate", chiamate);
     return 0;
 }
