@@ -23,6 +23,15 @@
 
 namespace {
 
+// This run's files: a folder made in /tmp as the machine starts.
+char lavoro[] = "/tmp/init.XXXXXX";
+
+// File `nome` in that folder, written in `dove`.
+const char* inLavoro(char (&dove)[64], const char* nome) {
+    std::snprintf(dove, sizeof dove, "%s/%s", lavoro, nome);
+    return dove;
+}
+
 // `testo` to descriptor `fd`, the console's output where none is said; there
 // is nothing to do if it cannot be written.
 void scrivi(const char* testo, int fd = STDOUT_FILENO) {
@@ -151,14 +160,18 @@ long valore(const char* file, const char* campo) {
 void casi(const char* programma, const char* etichetta) {
     static char nomi[256][128];
     const int n = elenca("/casi", ".in", nomi, 256);
+    char uscita[64];
+    char errori[64];
+    inLavoro(uscita, "uscita");
+    inLavoro(errori, "errori");
     for (int i = 0; i < n; ++i) {
         char ingresso[160];
         char attesa[160];
         std::snprintf(ingresso, sizeof ingresso, "/casi/%.127s", nomi[i]);
         std::snprintf(attesa, sizeof attesa, "/casi/%.*s.out", static_cast<int>(std::strlen(nomi[i]) - 3),
                       nomi[i]);
-        const bool bene = finitoBene(avvia(programma, ingresso, "/tmp/uscita", "/tmp/errori"), 10) &&
-                          stessiByte("/tmp/uscita", attesa) && stessiByte("/tmp/errori", "/dev/null");
+        const bool bene = finitoBene(avvia(programma, ingresso, uscita, errori), 10) &&
+                          stessiByte(uscita, attesa) && stessiByte(errori, "/dev/null");
         attesa[std::strlen(attesa) - 4] = '\0';
         riga(bene ? "ok" : "errore", etichetta, attesa + 6);
     }
@@ -167,12 +180,16 @@ void casi(const char* programma, const char* etichetta) {
 // While it waits for the code: no new privileges, a filter in force, and
 // exactly one filter more than this process has.
 void inVigoreMentreLegge(const char* programma, const char* etichetta) {
-    ::unlink("/tmp/codice");
-    ::mkfifo("/tmp/codice", 0600);
+    char codice[64];
+    char uscita[64];
+    inLavoro(codice, "codice");
+    inLavoro(uscita, "uscita");
+    ::unlink(codice);
+    ::mkfifo(codice, 0600);
     // Opened for reading and writing, the pipe waits for no one, so neither
     // this open nor the program's blocks.
-    const int codice = ::open("/tmp/codice", O_RDWR | O_CLOEXEC);
-    const pid_t figlio = avvia(programma, "/tmp/codice", "/tmp/uscita", nullptr);
+    const int scrittura = ::open(codice, O_RDWR | O_CLOEXEC);
+    const pid_t figlio = avvia(programma, codice, uscita, nullptr);
     dormi(1000);
     char stato[64];
     std::snprintf(stato, sizeof stato, "/proc/%d/status", static_cast<int>(figlio));
@@ -180,8 +197,8 @@ void inVigoreMentreLegge(const char* programma, const char* etichetta) {
     const long seccomp = valore(stato, "Seccomp:");
     const long filtri = valore(stato, "Seccomp_filters:");
     const long propri = valore("/proc/self/status", "Seccomp_filters:");
-    scrivi("C1\nAlfa\n06\n\n", codice);
-    ::close(codice);
+    scrivi("C1\nAlfa\n06\n\n", scrittura);
+    ::close(scrittura);
     finitoBene(figlio, 10);
     char resto[128];
     std::snprintf(resto, sizeof resto, "NoNewPrivs: %ld Seccomp: %ld Seccomp_filters: %ld", privilegi,
@@ -206,6 +223,9 @@ int main() {
     // On a line of its own: the kernel may still be writing its banner.
     std::snprintf(testo, sizeof testo, "\nvm: %s %s\n", sistema.machine, sistema.release);
     scrivi(testo);
+    if (::mkdtemp(lavoro) == nullptr) {
+        scrivi("errore lavoro\n");
+    }
 
     static char programmi[8][128];
     const int n = elenca("/programmi", "", programmi, 8);
