@@ -83,48 +83,29 @@ std::size_t componi(const Architettura& a, std::uint32_t processo, Istruzione (&
     return n;
 }
 
-#if defined(__linux__) && defined(__x86_64__) && !defined(__ILP32__)
-#define DESCRITTA amd64
-static_assert(amd64.lseek == SYS_lseek, "amd64's lseek");
-#elif defined(__linux__) && defined(__i386__)
-#define DESCRITTA i386
-static_assert(i386.lseek == SYS__llseek, "i386's _llseek");
-#elif defined(__linux__) && defined(__arm__) && defined(__ARM_EABI__)
-#define DESCRITTA arm
-static_assert(arm.lseek == SYS__llseek, "arm's _llseek");
-#elif defined(__linux__) && defined(__powerpc64__) && defined(__LITTLE_ENDIAN__)
-#define DESCRITTA ppc64el
-static_assert(ppc64el.lseek == SYS_lseek, "ppc64el's lseek");
-#elif defined(__linux__) && defined(__aarch64__) && !defined(__ILP32__)
-#define DESCRITTA arm64
-static_assert(arm64.lseek == SYS_lseek && arm64.poll == SYS_ppoll, "arm64's lseek, and ppoll for poll");
-#elif defined(__linux__) && defined(__riscv) && __riscv_xlen == 64
-#define DESCRITTA riscv64
-static_assert(riscv64.lseek == SYS_lseek && riscv64.poll == SYS_ppoll, "riscv64's lseek, and ppoll for poll");
-#elif defined(__linux__) && defined(__s390x__)
-#define DESCRITTA s390x
-static_assert(s390x.lseek == SYS_lseek, "s390x's lseek");
-#elif defined(__linux__) && defined(TASTIERA_MIPS_DESCRITTO) && _MIPS_SIM == _ABIO32
-#define DESCRITTA mipsel
-static_assert(mipsel.lseek == SYS__llseek, "o32's _llseek");
-#elif defined(__linux__) && defined(TASTIERA_MIPS_DESCRITTO) && _MIPS_SIM == _ABI64
-#define DESCRITTA mips64el
-static_assert(mips64el.lseek == SYS_lseek, "n64's lseek");
-#endif
-#ifdef DESCRITTA
-constexpr const Architettura* questa = &DESCRITTA;
-// The numbers written above are the C library's.
+#ifdef TASTIERA_DESCRITTA
+constexpr const Architettura* questa = &TASTIERA_DESCRITTA;
+// The numbers written above are the C library's: where offsets are 32 bits
+// wide it moves them by _llseek, and where there is no poll it waits by
+// ppoll.
 constexpr bool comeNellaLibreriaC(const Architettura& a) {
     return a.read == SYS_read && a.write == SYS_write &&
+#if UINTPTR_MAX == 0xffffffffU
+           a.lseek == SYS__llseek &&
+#else
+           a.lseek == SYS_lseek &&
+#endif
 #ifdef SYS_poll
            a.poll == SYS_poll &&
+#else
+           a.poll == SYS_ppoll &&
 #endif
            a.exitGroup == SYS_exit_group && a.exit == SYS_exit && a.restartSyscall == SYS_restart_syscall &&
            a.writev == SYS_writev && a.rtSigprocmask == SYS_rt_sigprocmask && a.getpid == SYS_getpid &&
            a.gettid == SYS_gettid && a.tgkill == SYS_tgkill && a.sigUnblock == SIG_UNBLOCK &&
            sigAbrt == SIGABRT;
 }
-static_assert(comeNellaLibreriaC(DESCRITTA), "the C library's numbers for the calls");
+static_assert(comeNellaLibreriaC(TASTIERA_DESCRITTA), "the C library's numbers for the calls");
 #else
 constexpr const Architettura* questa = nullptr;
 #endif

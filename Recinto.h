@@ -20,23 +20,35 @@
 #endif
 #endif
 
-// Linux on each architecture a release ships, each described below, whose
-// filter has run on its own kernel: amd64, i386, arm64, 32-bit ARM (EABI:
-// armhf and armel), little-endian 64-bit POWER (ppc64el), s390x,
-// little-endian MIPS (mipsel's o32 and mips64el's n64) and riscv64. Add
-// another only with a test run there. Off under a sanitizer, which the
-// compiler tells, and where a tool the program cannot see must make calls of
-// its own from inside it (coverage counts, valgrind): TASTIERA_SENZA_RECINTO.
-#if defined(__mips__) && defined(__MIPSEL__) && defined(_MIPS_SIM) && \
-    (_MIPS_SIM == _ABIO32 || _MIPS_SIM == _ABI64)
-#define TASTIERA_MIPS_DESCRITTO 1
+// The description below of the architecture this program is built for, on
+// Linux, where there is one: each architecture a release ships, whose filter
+// has run on its own kernel. Add another only with a test run there.
+#if !defined(__linux__)
+#elif defined(__x86_64__) && !defined(__ILP32__)
+#define TASTIERA_DESCRITTA amd64
+#elif defined(__i386__)
+#define TASTIERA_DESCRITTA i386
+#elif defined(__arm__) && defined(__ARM_EABI__)
+#define TASTIERA_DESCRITTA arm  // armhf and armel
+#elif defined(__powerpc64__) && defined(__LITTLE_ENDIAN__)
+#define TASTIERA_DESCRITTA ppc64el
+#elif defined(__aarch64__) && !defined(__ILP32__)
+#define TASTIERA_DESCRITTA arm64
+#elif defined(__riscv) && __riscv_xlen == 64
+#define TASTIERA_DESCRITTA riscv64
+#elif defined(__s390x__)
+#define TASTIERA_DESCRITTA s390x
+#elif defined(__mips__) && defined(__MIPSEL__) && defined(_MIPS_SIM) && _MIPS_SIM == _ABIO32
+#define TASTIERA_DESCRITTA mipsel
+#elif defined(__mips__) && defined(__MIPSEL__) && defined(_MIPS_SIM) && _MIPS_SIM == _ABI64
+#define TASTIERA_DESCRITTA mips64el
 #endif
-#if defined(__linux__) &&                                                            \
-    (defined(__i386__) || (defined(__arm__) && defined(__ARM_EABI__)) ||             \
-     (defined(__powerpc64__) && defined(__LITTLE_ENDIAN__)) || defined(__s390x__) || \
-     defined(TASTIERA_MIPS_DESCRITTO) || (defined(__riscv) && __riscv_xlen == 64) || \
-     ((defined(__x86_64__) || defined(__aarch64__)) && !defined(__ILP32__))) &&      \
-    !defined(TASTIERA_SENZA_RECINTO) && !defined(TASTIERA_SANITIZZATORE)
+
+// Where there is one, the system's console shuts the program in. Off under a
+// sanitizer, which the compiler tells, and where a tool the program cannot
+// see must make calls of its own from inside it (coverage counts, valgrind):
+// TASTIERA_SENZA_RECINTO.
+#if defined(TASTIERA_DESCRITTA) && !defined(TASTIERA_SENZA_RECINTO) && !defined(TASTIERA_SANITIZZATORE)
 #define TASTIERA_RECINTO 1
 #endif
 

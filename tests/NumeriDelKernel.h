@@ -31,6 +31,9 @@ struct NumeriDelKernel {
 // SIG_BLOCK, SIG_UNBLOCK and SIG_SETMASK as the kernel has them on every
 // architecture here but MIPS.
 #define MODI_GENERICI SIG_BLOCK, SIG_UNBLOCK, SIG_SETMASK
+// MIPS's own, as musl's bits/signal.h for it and the kernel's asm/signal.h
+// have them.
+#define MODI_MIPS 1, 2, 3
 
 // The calls every architecture here must refuse, by the same names.
 #define NUMERI_VIETATI_COMUNI                                                                        \
