@@ -62,7 +62,9 @@ std::size_t Ingresso::unisciCrLf(std::size_t n) {
     // Nothing moves before the first CR. Chunks of spaces alone hold none, and
     // the blank skip need not look at them again.
     spaziIniziali_ = pezziSenza(blocco_, n, nonBlank);
-    char* letto = blocco_ + spaziIniziali_ + pezziSenza(blocco_ + spaziIniziali_, n - spaziIniziali_, cr);
+    const std::size_t senzaCr = pezziSenza(blocco_ + spaziIniziali_, n - spaziIniziali_, cr);
+    conta(spaziIniziali_ + senzaCr, n - spaziIniziali_ - senzaCr);
+    char* letto = blocco_ + spaziIniziali_ + senzaCr;
     char* const fine = blocco_ + n;
     char* scritto = letto;
     for (; letto < fine; ++letto) {
@@ -131,10 +133,13 @@ int Ingresso::prendiSpazi() {
         if (posizione_ < spaziIniziali_) {
             posizione_ = spaziIniziali_;
         }
-        posizione_ += pezziSenza(blocco_ + posizione_, caricati_ - posizione_, nonSpazio);
+        const std::size_t salto = pezziSenza(blocco_ + posizione_, caricati_ - posizione_, nonSpazio);
+        posizione_ += salto;
+        const std::size_t dopoIPezzi = posizione_;
         while (posizione_ < caricati_ && spazio(static_cast<unsigned char>(blocco_[posizione_]))) {
             ++posizione_;
         }
+        conta(salto, posizione_ - dopoIPezzi);
         if (posizione_ < caricati_) {
             return static_cast<unsigned char>(blocco_[posizione_]);
         }
@@ -144,10 +149,13 @@ int Ingresso::prendiSpazi() {
 
 int Ingresso::prendiParola() {
     while (guarda() != fine) {
-        posizione_ += pezziDiParola(blocco_ + posizione_, caricati_ - posizione_);
+        const std::size_t salto = pezziDiParola(blocco_ + posizione_, caricati_ - posizione_);
+        posizione_ += salto;
+        const std::size_t dopoIPezzi = posizione_;
         while (posizione_ < caricati_ && !spazio(static_cast<unsigned char>(blocco_[posizione_]))) {
             ++posizione_;
         }
+        conta(salto, posizione_ - dopoIPezzi);
         if (posizione_ < caricati_) {
             return static_cast<unsigned char>(blocco_[posizione_]);
         }

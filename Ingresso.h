@@ -50,6 +50,15 @@ public:
     // How many bytes have been taken so far, each CR LF counted as one.
     std::uint64_t presi() const { return presiPrima_ + posizione_; }
 
+    // The block scans' work so far, in bytes: passed over a whole chunk at a
+    // time, and looked at one at a time. Counted rather than timed, so that
+    // the tests hold the scans to their shape whatever else the machine does.
+    struct Lavoro {
+        std::uint64_t aPezzi = 0;
+        std::uint64_t unoAUno = 0;
+    };
+    const Lavoro& lavoro() const { return lavoro_; }
+
     // Hands the bytes read and not taken back to the console, counted as they
     // came (a CR LF is two), when it can take them: a shared file is then
     // left just past the last byte taken, for whoever reads it next. Where it
@@ -72,6 +81,10 @@ private:
     void lasciaBlocco();
     std::size_t unisciCrLf(std::size_t n);
     std::uint64_t nonPresi() const;
+    void conta(std::size_t aPezzi, std::size_t unoAUno) {
+        lavoro_.aPezzi += aPezzi;
+        lavoro_.unoAUno += unoAUno;
+    }
 
     static constexpr std::size_t dimensione = 1 << 16;
 
@@ -88,4 +101,5 @@ private:
     bool sorgenteFinita_ = false;  // the console said end of input: asked again only after a hand-back
     bool finito_ = false;
     bool fallito_ = false;
+    Lavoro lavoro_;
 };

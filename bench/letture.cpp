@@ -7,6 +7,7 @@
 #include "Campi.h"
 #include "Ingresso.h"
 #include "Memoria.h"
+#include "Modello.h"
 
 namespace {
 
@@ -25,13 +26,24 @@ void misura(benchmark::State& stato, const std::string& dati, Lettura lettura) {
     stato.SetBytesProcessed(static_cast<int64_t>(stato.iterations() * dati.size()));
 }
 
+const std::string blanchi = std::string(1 << 20, ' ') + std::string(1 << 20, '\n') + "x\n";
+
 void saltaRigheVuote(benchmark::State& stato) {
-    const std::string dati = std::string(1 << 20, ' ') + std::string(1 << 20, '\n') + "x\n";
-    misura(stato, dati, [](Ingresso&) {
+    misura(stato, blanchi, [](Ingresso&) {
         char campo[5];
         leggiParola(campo, 4);
         benchmark::DoNotOptimize(campo);
     });
+}
+
+// The same input through the plain model, a byte at a time: the yardstick
+// the block scans are measured against.
+void modelloRigheVuote(benchmark::State& stato) {
+    for (auto _ : stato) {
+        Modello modello(blanchi);
+        benchmark::DoNotOptimize(modello.leggiParola(4));
+    }
+    stato.SetBytesProcessed(static_cast<int64_t>(stato.iterations() * blanchi.size()));
 }
 
 void scartaParolaLunga(benchmark::State& stato) {
@@ -68,6 +80,7 @@ void scartaResti(benchmark::State& stato) {
 }  // namespace
 
 BENCHMARK(saltaRigheVuote);
+BENCHMARK(modelloRigheVuote);
 BENCHMARK(scartaParolaLunga);
 BENCHMARK(scartaZeriInParola);
 BENCHMARK(scartaResti);

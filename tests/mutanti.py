@@ -28,11 +28,11 @@ import sys
 import tempfile
 
 # The quick tests: all but those that need another build (the sanitized and
-# Windows copies), Wine, or many seconds (the edge tables, the speed test, the
-# manual's examples), and the targets they need.
+# Windows copies), Wine, or many seconds (the edge tables, the manual's
+# examples), and the targets they need.
 QUICK_TARGETS = ("tastiera tastiera_dinamica tastiera_senza_recinto guasti test_recinto test_dialogo test_guasti"
-                 " test_terminale test_campi replay_tastiera")
-SLOW = "sanitizzato|wine|windows|Esempi/Documento|ai_bordi|velocita|traduzione"
+                 " test_terminale test_campi test_scansioni replay_tastiera")
+SLOW = "sanitizzato|wine|windows|Esempi/Documento|ai_bordi|traduzione"
 # Where a mutant leaves every object built for this machine as it was (a
 # change in Windows code), only the Windows tests can tell: the Windows
 # build and its tests under Wine.
