@@ -7,7 +7,8 @@ find_program(PO4A po4a)
 if(PO4A)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS tastiera.1.in po/po4a.cfg po/it.po)
   file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/po4a)
-  execute_process(COMMAND ${PO4A} --no-update --force --srcdir ${PROJECT_SOURCE_DIR} --destdir ${PROJECT_BINARY_DIR}/po4a
+  # In the C locale, as every tool whose output is kept: the same page in any locale.
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C --unset=LANGUAGE ${PO4A} --no-update --force --srcdir ${PROJECT_SOURCE_DIR} --destdir ${PROJECT_BINARY_DIR}/po4a
                           ${PROJECT_SOURCE_DIR}/po/po4a.cfg OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
   file(READ ${PROJECT_BINARY_DIR}/po4a/tastiera.it.1.in paginaItaliana)
   # po4a escapes the hyphens of the page's date, which mandoc then cannot read.

@@ -46,7 +46,7 @@ apt-get update
 installa $compilatori
 
 for arch in "$@"; do
-    if apt-cache policy "musl-dev:$arch" | grep -q 'Candidate: [0-9]'; then
+    if LC_ALL=C apt-cache policy "musl-dev:$arch" | grep -q 'Candidate: [0-9]'; then  # apt's words, in English
         installa "musl-dev:$arch"
         continue
     fi

@@ -6,10 +6,13 @@
 # and so does configuring, which then lets nothing be installed or packaged
 # until the translation is brought up to date.
 # cmake -DPO4A=... -DMSGFMT=... -DSORGENTI=... -DLAVORO=... -P traduzione.cmake
+# msgfmt and po4a speak the user's language (LANGUAGE, LANG): run in the C
+# locale, their words are the ones matched below, in any locale.
+set(inC ${CMAKE_COMMAND} -E env LC_ALL=C --unset=LANGUAGE)
 file(REMOVE_RECURSE ${LAVORO})
 file(MAKE_DIRECTORY ${LAVORO})
 file(COPY ${SORGENTI}/tastiera.1.in ${SORGENTI}/po DESTINATION ${LAVORO})
-execute_process(COMMAND ${PO4A} --no-translations ${LAVORO}/po/po4a.cfg WORKING_DIRECTORY ${LAVORO}
+execute_process(COMMAND ${inC} ${PO4A} --no-translations ${LAVORO}/po/po4a.cfg WORKING_DIRECTORY ${LAVORO}
                 OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
 file(GLOB traduzioni ${LAVORO}/po/*.po)
 if(NOT traduzioni)
@@ -18,7 +21,7 @@ endif()
 set(indietro "")
 foreach(traduzione IN LISTS traduzioni)
   get_filename_component(lingua ${traduzione} NAME_WE)
-  execute_process(COMMAND ${MSGFMT} --statistics -o /dev/null ${traduzione} ERROR_VARIABLE conti
+  execute_process(COMMAND ${inC} ${MSGFMT} --statistics -o /dev/null ${traduzione} ERROR_VARIABLE conti
                   COMMAND_ERROR_IS_FATAL ANY)
   string(REGEX REPLACE "\\.?\n$" "" conti "${conti}")
   if(conti MATCHES "^[0-9]+ translated messages?$")

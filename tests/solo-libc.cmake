@@ -3,7 +3,9 @@
 if(NOT READELF)
   set(READELF readelf)
 endif()
-execute_process(COMMAND ${READELF} -d ${PROGRAMMA} OUTPUT_VARIABLE dinamica COMMAND_ERROR_IS_FATAL ANY)
+# In the C locale: readelf's words are translated.
+execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C --unset=LANGUAGE ${READELF} -d ${PROGRAMMA}
+                OUTPUT_VARIABLE dinamica COMMAND_ERROR_IS_FATAL ANY)
 string(REGEX MATCHALL "\\(NEEDED\\)[^\n]*\\[[^]\n]*\\]" richieste "${dinamica}")
 list(TRANSFORM richieste REPLACE ".*\\[(.*)\\]" "\\1")
 if(NOT richieste STREQUAL "libc.so.6")

@@ -5,7 +5,9 @@
 if(NOT READELF)
   set(READELF readelf)
 endif()
-execute_process(COMMAND ${READELF} -l -d ${PROGRAMMA} OUTPUT_VARIABLE intestazioni COMMAND_ERROR_IS_FATAL ANY)
+# In the C locale: readelf's words are translated, and these are matched.
+execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C --unset=LANGUAGE ${READELF} -l -d ${PROGRAMMA}
+                OUTPUT_VARIABLE intestazioni COMMAND_ERROR_IS_FATAL ANY)
 string(REGEX MATCHALL "\\[Requesting program interpreter: [^]]*\\]|\\(NEEDED\\)[^\n]*" richieste "${intestazioni}")
 if(richieste)
   message(FATAL_ERROR "${PROGRAMMA} is not fully static: ${richieste}")
