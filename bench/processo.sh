@@ -7,9 +7,8 @@
 # default build, static against glibc; and the packages' program, linked
 # against the shared glibc. Beside them the smallest fenced process, built
 # as the archive's program is (recinto_minimo, made here in the archive's
-# build), which sets the same filter and exits: the archive's program must
-# take at most 1.25 times as long as it, and at most half as long as
-# /bin/true, or this fails.
+# build), which sets the same filter and exits. It prints figures and holds
+# no gate: a busy machine moves these ratios by more than any gate's margin.
 # Usage: bench/processo.sh [archive tastiera] [static tastiera] [packaged tastiera]
 #   defaults: build-musl-amd64/tastiera (cmake --workflow --preset tgz),
 #   build/tastiera (preset default) and build-debian/tastiera
@@ -80,8 +79,3 @@ echo "$giri scripted dialogues, best of 5: /bin/true $1 ms, smallest fenced proc
 echo "  static tastiera $4 ms, packaged tastiera $5 ms"
 echo "  archive / smallest fenced: $(rapporto "$3" "$2")   archive / true: $(rapporto "$3" "$1")"
 echo "  static / true: $(rapporto "$4" "$1")   packaged / true: $(rapporto "$5" "$1")"
-if ! echo "$1 $2 $3" | awk '{ exit !($3 <= 1.25 * $2 && $3 <= 0.5 * $1) }'; then
-    echo "bench/processo.sh: the archive's program takes more than 1.25 times the smallest fenced process" \
-        "or more than half of /bin/true" >&2
-    exit 1
-fi
