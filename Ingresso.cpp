@@ -8,13 +8,16 @@
 namespace {
 
 // The block scans look at 256 bytes at a time with no way out inside a chunk:
-// plain loops that the compiler turns into vector code on every target, so
-// that their speed does not hang on the C library's string functions. They
-// stop between chunks, and the bytes after go one at a time.
+// plain loops, so that their speed does not hang on the C library's string
+// functions. GCC 12 at -O3 makes all five 16-byte vector code on amd64,
+// arm64 and ppc64el; on i386, 32-bit ARM, MIPS, s390x and riscv64 one of
+// them becomes 4- or 8-byte word code and the rest stay byte loops, still
+// with no branch inside a chunk. They stop between chunks, and the bytes
+// after go one at a time.
 constexpr std::size_t pezzo = 256;
 
 // How many bytes from p[0] on, within n, lie in whole chunks none of whose
-// bytes meets `ferma` (a lambda, so that it is inlined and vectorised).
+// bytes meets `ferma` (a lambda, so that it is inlined into the chunk's loop).
 template <typename Condizione>
 std::size_t pezziSenza(const char* p, std::size_t n, Condizione ferma) {
     std::size_t i = 0;

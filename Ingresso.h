@@ -14,8 +14,8 @@
 
 // Whitespace is exactly six bytes, tested as bytes, whatever the locale: tab,
 // newline, vertical tab, form feed, carriage return (9 to 13) and space.
-// `fine` is none of them. Byte arithmetic, which the compiler turns into
-// vector code in the block scans that ask it of every byte.
+// `fine` is none of them. Byte arithmetic with no branch, so that the block
+// scans that ask it of every byte can be vector code.
 constexpr bool spazio(int c) {
     const auto b = static_cast<unsigned char>(c);
     return b == ' ' || static_cast<unsigned char>(b - '\t') < 5;
