@@ -17,15 +17,13 @@ constexpr std::uint16_t seUguale = 0x15;    // BPF_JMP | BPF_JEQ | BPF_K
 constexpr std::uint16_t seMaggiore = 0x25;  // BPF_JMP | BPF_JGT | BPF_K
 constexpr std::uint16_t rendi = 0x06;       // BPF_RET | BPF_K
 
-// Where the low and the high 32 bits of argument `i` lie.
-constexpr std::uint32_t basso(std::uint32_t i) {
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
-    return posizioneArgomenti + 8 * i + 4;
-#else
-    return posizioneArgomenti + 8 * i;
-#endif
+// Where the low and the high 32 bits of argument `i` lie, in `a`'s byte
+// order, which the description says rather than this build, so that a test
+// on any machine composes the very program that architecture's kernel runs.
+constexpr std::uint32_t basso(const Architettura& a, std::uint32_t i) {
+    return posizioneArgomenti + 8 * i + (a.altoPrima ? 4 : 0);
 }
-constexpr std::uint32_t alto(std::uint32_t i) { return basso(i) ^ 4U; }
+constexpr std::uint32_t alto(const Architettura& a, std::uint32_t i) { return basso(a, i) ^ 4U; }
 
 }  // namespace
 
@@ -70,9 +68,9 @@ std::size_t componi(const Architettura& a, std::uint32_t processo, Istruzione (&
             // The whole argument must be the value, both halves where
             // arguments are 64 bits wide; a mismatch jumps to the refusal.
             const auto resto = static_cast<std::uint8_t>(4 * (c.quanti - 1 - i) + 1);
-            metti(carica, 0, 0, alto(i));
+            metti(carica, 0, 0, alto(a, i));
             metti(seUguale, 0, static_cast<std::uint8_t>(resto + 2), 0);
-            metti(carica, 0, 0, basso(i));
+            metti(carica, 0, 0, basso(a, i));
             metti(seUguale, 0, resto, c.valori[i]);
         }
         metti(rendi, 0, 0, consenti);
@@ -107,6 +105,9 @@ constexpr bool comeNellaLibreriaC(const Architettura& a) {
            sigAbrt == SIGABRT;
 }
 static_assert(comeNellaLibreriaC(TASTIERA_DESCRITTA), "the C library's numbers for the calls");
+static_assert(TASTIERA_DESCRITTA.altoPrima ? __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+                                           : __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
+              "the description's byte order is this build's");
 #else
 constexpr const Architettura* questa = nullptr;
 #endif

@@ -62,8 +62,8 @@ struct Istruzione {
     std::uint32_t k;
 };
 
-// What the filter sees of a call (struct seccomp_data): words in the machine's
-// own byte order.
+// What the filter sees of a call (struct seccomp_data): words in the
+// architecture's own byte order.
 constexpr std::uint32_t posizioneNumero = 0;
 constexpr std::uint32_t posizioneArchitettura = 4;
 constexpr std::uint32_t posizioneArgomenti = 16;  // six 64-bit arguments
@@ -91,6 +91,8 @@ struct Architettura {
     std::uint32_t gettid;
     std::uint32_t tgkill;
     std::uint32_t sigUnblock;  // SIG_UNBLOCK, rt_sigprocmask's first argument
+    // Big-endian: a 64-bit argument's high half comes first (s390x).
+    bool altoPrima = false;
 };
 
 inline constexpr Architettura amd64{"amd64", 0xc000003eU, 0, 1, 8, 7, 231, 60, 219, 20, 14, 39, 186, 234, 1};
@@ -105,7 +107,7 @@ constexpr Architettura generica(const char* nome, std::uint32_t audit) {
 inline constexpr Architettura arm64 = generica("arm64", 0xc00000b7U);
 inline constexpr Architettura riscv64 = generica("riscv64", 0xc00000f3U);
 inline constexpr Architettura s390x{"s390x", 0x80000016U, 3,   4,  19,  168, 248, 1,
-                                    7,       146,         175, 20, 236, 241, 1};
+                                    7,       146,         175, 20, 236, 241, 1,   true};
 // MIPS: o32's numbers start at 4000, n64's at 5000 (n32's at 6000), and
 // SIG_UNBLOCK is 2.
 inline constexpr Architettura mipsel{"mipsel", 0x40000008U, 4003, 4004, 4140, 4188, 4246, 4001,

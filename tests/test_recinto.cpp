@@ -45,26 +45,61 @@ static_assert(offsetof(seccomp_data, nr) == recinto::posizioneNumero &&
 constexpr std::uint32_t consentita = SECCOMP_RET_ALLOW;
 constexpr std::uint32_t rifiutata = SECCOMP_RET_ERRNO | EPERM;
 
-// The program's answer to `dati`, or a failure where the kernel would have
-// refused to set the program, or where it uses an instruction this
-// interpreter does not know (none that the kernel would take differently).
-::testing::AssertionResult esegui(const std::vector<recinto::Istruzione>& programma, const seccomp_data& dati,
-                                  std::uint32_t& risposta) {
+// What an architecture's kernel hands its filter for a call: struct
+// seccomp_data, every field in that architecture's byte order, which its
+// audit value tells (little-endian where it has __AUDIT_ARCH_LE).
+struct Dati {
+    unsigned char byte[sizeof(seccomp_data)] = {};
+    bool piccolo = true;
+
+    Dati(std::uint32_t auditDelKernel, std::uint32_t numero, std::uint32_t audit,
+         const std::vector<std::uint64_t>& argomenti)
+        : piccolo((auditDelKernel & __AUDIT_ARCH_LE) != 0) {
+        metti(offsetof(seccomp_data, nr), 4, numero);
+        metti(offsetof(seccomp_data, arch), 4, audit);
+        metti(offsetof(seccomp_data, instruction_pointer), 8, 0x401000);
+        for (std::size_t i = 0; i < argomenti.size() && i < 6; ++i) {
+            metti(offsetof(seccomp_data, args) + 8 * i, 8, argomenti[i]);
+        }
+    }
+    // The `n` bytes at `da` as the kernel reads them.
+    std::uint64_t leggi(std::size_t da, std::size_t n) const {
+        std::uint64_t v = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            v |= std::uint64_t{byte[da + (piccolo ? i : n - 1 - i)]} << (8 * i);
+        }
+        return v;
+    }
+
+private:
+    void metti(std::size_t da, std::size_t n, std::uint64_t v) {
+        for (std::size_t i = 0; i < n; ++i) {
+            byte[da + (piccolo ? i : n - 1 - i)] = static_cast<unsigned char>(v >> (8 * i));
+        }
+    }
+};
+
+// The program's answer to `dati` and how many instructions it ran to give
+// it, or a failure where the kernel would have refused to set the program,
+// or where it uses an instruction this interpreter does not know (none that
+// the kernel would take differently).
+::testing::AssertionResult esegui(const std::vector<recinto::Istruzione>& programma, const Dati& dati,
+                                  std::uint32_t& risposta, std::size_t& passi) {
     if (programma.empty() || programma.size() > BPF_MAXINSNS) {
         return ::testing::AssertionFailure() << "a program of " << programma.size() << " instructions";
     }
-    unsigned char parole[sizeof dati];
-    std::memcpy(parole, &dati, sizeof dati);
     std::uint32_t a = 0;
+    passi = 0;
     for (std::size_t pc = 0; pc < programma.size(); ++pc) {
         const recinto::Istruzione& i = programma[pc];
+        ++passi;
         bool vero = false;  // a jump's test
         switch (i.codice) {
             case BPF_LD | BPF_W | BPF_ABS:
-                if (i.k % 4 != 0 || i.k + 4 > sizeof dati) {
+                if (i.k % 4 != 0 || i.k + 4 > sizeof dati.byte) {
                     return ::testing::AssertionFailure() << "a load at " << i.k << ", instruction " << pc;
                 }
-                std::memcpy(&a, parole + i.k, 4);
+                a = static_cast<std::uint32_t>(dati.leggi(i.k, 4));
                 continue;
             case BPF_RET | BPF_K: risposta = i.k; return ::testing::AssertionSuccess();
             case BPF_JMP | BPF_JEQ | BPF_K: vero = a == i.k; break;
@@ -127,24 +162,20 @@ protected:
     }
 
     // The filter's answer to call `numero` with `argomenti`, made as `audit`
-    // names it.
+    // names it, on this architecture's kernel; the instructions it ran to
+    // give it are left in `passi`.
     std::uint32_t risposta(std::uint32_t audit, std::uint32_t numero,
-                           std::vector<std::uint64_t> argomenti = {}) {
-        seccomp_data dati{};
-        dati.nr = static_cast<int>(numero);
-        dati.arch = audit;
-        dati.instruction_pointer = 0x401000;
-        argomenti.resize(6, 0);
-        for (std::size_t i = 0; i < 6; ++i) {
-            dati.args[i] = argomenti[i];
-        }
+                           const std::vector<std::uint64_t>& argomenti = {}) {
         std::uint32_t r = 0;
-        EXPECT_TRUE(esegui(programma_, dati, r)) << "call " << numero;
+        EXPECT_TRUE(esegui(programma_, Dati(GetParam().audit, numero, audit, argomenti), r, passi))
+            << "call " << numero;
         return r;
     }
-    std::uint32_t risposta(std::uint32_t numero, std::vector<std::uint64_t> argomenti = {}) {
-        return risposta(GetParam().audit, numero, std::move(argomenti));
+    std::uint32_t risposta(std::uint32_t numero, const std::vector<std::uint64_t>& argomenti = {}) {
+        return risposta(GetParam().audit, numero, argomenti);
     }
+
+    std::size_t passi = 0;
 
 private:
     std::vector<recinto::Istruzione> programma_;
@@ -275,6 +306,41 @@ TEST_P(Filtro, OgniAltraChiamataRifiutata) {
     }
 }
 
+// How far the filter goes for each call, which is what the kernel pays for
+// every number as the filter is set, to learn which calls it always allows.
+// A number past the largest allowed one is refused at the fifth
+// instruction: the architecture's load and comparison, the number's load,
+// one comparison and the refusal. A call made another way, at the third.
+// Any other call is decided within the four before the refusal, one
+// comparison for each of the twelve allowed calls, four instructions for
+// each argument checked (three at the most) and the return: 29, the path of
+// tgkill allowed.
+TEST_P(Filtro, PercorsiBrevi) {
+    const NumeriDelKernel& k = *GetParam().numeri;
+    const std::set<std::uint32_t> ammesse = {k.read,          k.write,  k.lseek,          k.poll,
+                                             k.exitGroup,     k.exit,   k.restartSyscall, k.writev,
+                                             k.rtSigprocmask, k.getpid, k.gettid,         k.tgkill};
+    constexpr std::size_t breve = 5;
+    constexpr std::size_t lungo = 4 + 12 + 4 * 3 + 1;
+    const std::uint32_t ultimo = *ammesse.rbegin();
+    for (std::uint32_t numero = 0; numero < ultimo + 1024; ++numero) {
+        risposta(numero, {processo, processo, SIGABRT});
+        if (numero > ultimo) {
+            EXPECT_LE(passi, breve) << "call " << numero << " past the largest allowed one, " << ultimo;
+        } else {
+            EXPECT_LE(passi, lungo) << "call " << numero;
+        }
+    }
+    for (const std::uint32_t numero : {0x3fffffffU, 0x40000000U, 0x80000000U, 0xffffffffU}) {
+        risposta(numero);
+        EXPECT_LE(passi, breve) << "call " << numero;
+    }
+    EXPECT_EQ(risposta(AUDIT_ARCH_X86_64 & ~__AUDIT_ARCH_64BIT, k.read), rifiutata);
+    EXPECT_LE(passi, 3U) << "a call made another way";
+    EXPECT_EQ(risposta(k.tgkill, {processo, processo, SIGABRT}), consentita);
+    EXPECT_EQ(passi, lungo) << "tgkill allowed";
+}
+
 // A call made another architecture's way is refused, its own numbers too:
 // each architecture's audit value against the other's filter, and some that
 // no filter here knows.
@@ -309,12 +375,10 @@ TEST(FiltroAmd64, NumeriX32) {
         filtro, filtro + recinto::componi(recinto::amd64, processo, filtro));
     for (const std::uint32_t numero : {0U, 1U, 7U, 8U, 60U, 219U, 231U, 39U, 59U, 0x3fffffffU}) {
         for (const std::uint32_t bit : {0x40000000U, 0x40000000U | 0x80000000U}) {
-            seccomp_data dati{};
-            dati.nr = static_cast<int>(numero | bit);
-            dati.arch = AUDIT_ARCH_X86_64;
-            dati.args[0] = numero == 1U ? 1U : 0U;
+            const Dati dati(AUDIT_ARCH_X86_64, numero | bit, AUDIT_ARCH_X86_64, {numero == 1U ? 1U : 0U});
             std::uint32_t r = 0;
-            ASSERT_TRUE(esegui(programma, dati, r));
+            std::size_t passi = 0;
+            ASSERT_TRUE(esegui(programma, dati, r, passi));
             EXPECT_EQ(r, rifiutata) << std::hex << (numero | bit);
         }
     }
