@@ -50,11 +50,11 @@ std::size_t componi(const Architettura& a, std::uint32_t processo, Istruzione (&
         {a.restartSyscall, 0, {}}, {a.writev, 1, {2}},   {a.rtSigprocmask, 1, {a.sigUnblock}},
         {a.getpid, 0, {}},         {a.gettid, 0, {}},    {a.tgkill, 3, {processo, processo, sigAbrt}}};
     // Numbers past the largest allowed one (most of the kernel's on arm64
-    // and riscv64, about half on amd64 and i386) are refused at once: as the
-    // filter is set, the kernel runs it for every number to learn which calls
-    // it always allows, and a short path for those numbers makes that, and so
-    // the program's start, quicker. Another ABI's numbers (x32's, with bit 30
-    // set) lie past it too.
+    // and riscv64, about half on amd64, two fifths on i386) are refused at
+    // once: as the filter is set, the kernel runs it for every number to
+    // learn which calls it always allows, and a short path for those numbers
+    // makes that, and so the program's start, quicker. Another ABI's numbers
+    // (x32's, with bit 30 set) lie past it too.
     std::uint32_t massimo = 0;
     for (const auto& c : ammesse) {
         massimo = c.numero > massimo ? c.numero : massimo;
