@@ -149,6 +149,13 @@ const Caso casi[] = {
 #endif
 };
 
+// The numbers of the twelve calls the filter lets through, as the kernel's
+// headers give them.
+std::set<std::uint32_t> ammesseDa(const NumeriDelKernel& k) {
+    return {k.read,           k.write,  k.lseek,         k.poll,   k.exitGroup, k.exit,
+            k.restartSyscall, k.writev, k.rtSigprocmask, k.getpid, k.gettid,    k.tgkill};
+}
+
 // The process the filters below are composed for.
 constexpr std::uint32_t processo = 4242;
 
@@ -277,9 +284,7 @@ TEST_P(Filtro, FineSuUnControlloFallito) {
 // all, and the numbers far past the kernel's.
 TEST_P(Filtro, OgniAltraChiamataRifiutata) {
     const NumeriDelKernel& k = *GetParam().numeri;
-    const std::set<std::uint32_t> ammesse = {k.read,          k.write,  k.lseek,          k.poll,
-                                             k.exitGroup,     k.exit,   k.restartSyscall, k.writev,
-                                             k.rtSigprocmask, k.getpid, k.gettid,         k.tgkill};
+    const std::set<std::uint32_t> ammesse = ammesseDa(k);
     for (const std::uint32_t numero : k.vietate) {
         ASSERT_EQ(ammesse.count(numero), 0U) << numero;
         EXPECT_EQ(risposta(numero, {0, 1, 0}), rifiutata) << "call " << numero;
@@ -317,9 +322,7 @@ TEST_P(Filtro, OgniAltraChiamataRifiutata) {
 // tgkill allowed.
 TEST_P(Filtro, PercorsiBrevi) {
     const NumeriDelKernel& k = *GetParam().numeri;
-    const std::set<std::uint32_t> ammesse = {k.read,          k.write,  k.lseek,          k.poll,
-                                             k.exitGroup,     k.exit,   k.restartSyscall, k.writev,
-                                             k.rtSigprocmask, k.getpid, k.gettid,         k.tgkill};
+    const std::set<std::uint32_t> ammesse = ammesseDa(k);
     constexpr std::size_t breve = 5;
     constexpr std::size_t lungo = 4 + 12 + 4 * 3 + 1;
     const std::uint32_t ultimo = *ammesse.rbegin();
