@@ -9,12 +9,12 @@
 # program, and each one through the end-to-end table; each .tar.gz's program
 # fully static, with musl's notice, run under qemu-user with no sysroot or,
 # where this machine runs it, natively through every table; the .zip's
-# texts; and the source tarball's program built where it is unpacked, as the
-# README says. The tests are this tree's (the default build, made or
-# brought up to date). As root it also runs the amd64 archive's program in
+# texts, and the .msi's files the .zip's; and the source tarball's program
+# built where it is unpacked, as the README says. The tests are this tree's
+# (the default build, made or brought up to date). As root it also runs the amd64 archive's program in
 # an empty root and in a minimal Debian 11 (glibc 2.31).
 # Needs: the README's test packages, lintian, rpm, rpmlint, cpio, qemu-user,
-# binutils, and debootstrap as root.
+# binutils, msitools, and debootstrap as root.
 # Usage: packaging/controlla-rilascio.sh [FOLDER]   (default: rilascio/)
 set -euo pipefail
 cartella=$(realpath "${1:-$(dirname "$0")/../rilascio}")
@@ -22,7 +22,7 @@ cd "$(dirname "$0")/.."
 # shellcheck source=packaging/lavoro.sh
 source packaging/lavoro.sh
 for strumento in lintian:lintian rpmlint:rpmlint rpmbuild:rpm rpm2cpio:rpm cpio:cpio dpkg-deb:dpkg readelf:binutils \
-    iconv:libc-bin; do
+    iconv:libc-bin msiextract:msitools; do
     command -v "${strumento%%:*}" > /dev/null ||
         { echo "$0 needs ${strumento%%:*}: apt-get install ${strumento#*:}" >&2; exit 1; }
 done
@@ -35,7 +35,7 @@ echo "-- $cartella: SHA256SUMS, and a file for each name in it"
 versione=$(sed -n 's/^[0-9a-f]*  tastiera-\([0-9.]*\)\.tar\.gz$/\1/p' "$cartella/SHA256SUMS")
 test -n "$versione"
 architetture=$(awk '!/^#/ && NF { print $1 }' packaging/architetture)
-attesi=$(($(wc -w <<< "$architetture") + 5))  # the .deb, the .rpm and its source, the .zip, the source tarball
+attesi=$(($(wc -w <<< "$architetture") + 6))  # the .deb, the .rpm and its source, the .zip, the .msi, the source tarball
 if [ "$(wc -l < "$cartella/SHA256SUMS")" -ne "$attesi" ] ||
     [ "$(find "$cartella" -maxdepth 1 -type f ! -name SHA256SUMS | wc -l)" -ne "$attesi" ]; then
     echo "$cartella: $attesi files and their sums were expected" >&2
@@ -177,6 +177,14 @@ for testo in "$zip/tastiera.txt" "$zip/tastiera-it.txt"; do
         exit 1
     fi
 done
+
+echo "-- the .msi: the .zip's files, a 64-bit package of this version, per machine"
+msi=$cartella/tastiera-$versione-win64.msi
+msiextract -C "$lavoro/msi" "$msi" > /dev/null
+diff -r "$zip" "$lavoro/msi/tastiera"
+msiinfo export "$msi" Property | grep -qx "ProductVersion	$versione"
+msiinfo export "$msi" Property | grep -qx "ALLUSERS	1"
+msiinfo suminfo "$msi" | grep -qx "Template: x64;1033"
 
 echo "-- the source tarball: the README's first command in an unpacked copy, and its one compiler command"
 tar xzf "$cartella/tastiera-$versione.tar.gz" -C "$lavoro"

@@ -1,6 +1,7 @@
 # What is installed beside the program, and the packages made of it with
 # CPack: a .deb on Linux, a .tar.gz from a build against musl
-# (cmake/musl.cmake), a .zip on Windows; and the .rpm's recipe (rpm.cmake).
+# (cmake/musl.cmake), a .zip on Windows and the .msi made of it (msi.cmake);
+# and the .rpm's recipe (rpm.cmake).
 include(GNUInstallDirs)
 
 configure_file(tastiera.1.in tastiera.1 @ONLY)  # the version comes from the project

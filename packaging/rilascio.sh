@@ -2,13 +2,15 @@
 # A release into rilascio/: the .deb and the .rpm, which link the system's C
 # library, and the source package the .rpm names; a .tar.gz for each
 # architecture of packaging/architetture, its program fully static against
-# musl; the Windows .zip; the source tarball; and SHA256SUMS of them all.
+# musl; the Windows .zip and the installer made of it, the .msi; the source
+# tarball; and SHA256SUMS of them all.
 # In a clone the source tarball is made of exactly the committed sources;
 # in an unpacked source tarball, where there is no git, the tarball it came
 # from is the release's, once the tree is checked to hold its files as they
 # are in it. Either way the same sources give the same bytes, wherever and
 # whenever the release is made (packaging/riproducibile.sh checks).
-# Needs what the debian and mingw presets need, rpm, fakeroot, git in a
+# Needs what the debian and mingw presets need (the .msi: wixl, msitools and
+# faketime), rpm, fakeroot, git in a
 # clone, and for the archives what packaging/musl.sh installs.
 # Usage: packaging/rilascio.sh                    (in a clone)
 #        packaging/rilascio.sh tastiera-VERSION.tar.gz   (in it, unpacked)
@@ -23,7 +25,8 @@ trap 'exit 143' TERM
 # Before anything is built, the tools whose absence would stop the release
 # halfway: rpm's and fakeroot, and those of the presets that CMake would
 # report only as a toolchain error followed by a false line about make.
-for strumento in fakeroot:fakeroot rpmbuild:rpm x86_64-w64-mingw32-g++:g++-mingw-w64-x86-64 po4a:po4a; do
+for strumento in fakeroot:fakeroot rpmbuild:rpm x86_64-w64-mingw32-g++:g++-mingw-w64-x86-64 po4a:po4a wixl:wixl \
+    msibuild:msitools faketime:faketime; do
     command -v "${strumento%%:*}" > /dev/null ||
         { echo "packaging/rilascio.sh needs ${strumento%%:*}: apt-get install ${strumento#*:}" >&2; exit 1; }
 done
@@ -106,7 +109,8 @@ touch -d "@$SOURCE_DATE_EPOCH" "$srpm"/*
 env -u SOURCE_DATE_EPOCH rpmbuild --rebuild --nodeps --define "_topdir $srpm/rpmbuild" \
     "rilascio/tastiera-$versione-1.src.rpm"
 cp "$srpm"/rpmbuild/RPMS/*/tastiera-"$versione"-1.*.rpm rilascio/
-cp build-debian/tastiera_"$versione"_*.deb build-mingw/tastiera-"$versione"-win64.zip rilascio/
+cp build-debian/tastiera_"$versione"_*.deb build-mingw/tastiera-"$versione"-win64.zip \
+    build-mingw/tastiera-"$versione"-win64.msi rilascio/
 (cd rilascio && sha256sum tastiera* > SHA256SUMS)
 echo "rilascio/:"
 cat rilascio/SHA256SUMS

@@ -1,0 +1,60 @@
+# The Windows installer made of the .zip: cmake -DZIP=... -DMSI=... [-DVERSIONE=...] -P msi.cmake.
+# wixl builds it from tastiera.wxs, with the zip's files; msibuild then adds
+# what wixl cannot write: the install folder appended to the system PATH on
+# install and taken out again on removal (the Environment table and its two
+# actions). Every code in it is derived from fixed names and the version,
+# never drawn at random, and its times are the commit's (SOURCE_DATE_EPOCH),
+# so that the same zip gives the same bytes. VERSIONE defaults to the zip's;
+# the tests give an older one, to install the same files as an upgrade.
+# Needs wixl, msitools and faketime.
+cmake_minimum_required(VERSION 3.25)
+foreach(programma wixl msibuild faketime)
+  find_program(percorso_${programma} ${programma})
+  if(NOT percorso_${programma})
+    string(REPLACE "msibuild" "msitools" pacchetto ${programma})
+    message(FATAL_ERROR "The Windows installer needs ${programma}: apt-get install ${pacchetto}")
+  endif()
+endforeach()
+if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
+  message(FATAL_ERROR "msi.cmake: set SOURCE_DATE_EPOCH, the time the installer records")
+endif()
+get_filename_component(nome ${ZIP} NAME)
+string(REGEX REPLACE "\\.zip$" "" cartella "${nome}")  # tastiera-VERSION-win64, the zip's one folder
+if(NOT DEFINED VERSIONE)
+  string(REGEX REPLACE "^tastiera-(.*)-win64$" "\\1" VERSIONE "${cartella}")
+endif()
+set(lavoro ${MSI}.d)
+file(REMOVE_RECURSE ${lavoro})
+file(MAKE_DIRECTORY ${lavoro})
+execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf ${ZIP} WORKING_DIRECTORY ${lavoro} COMMAND_ERROR_IS_FATAL ANY)
+
+set(spazio 5b0e3c1a-7f43-4d52-9c1e-2a6f8d94b317)  # this program's own, for every code below
+function(codice variabile nome)
+  string(UUID valore NAMESPACE ${spazio} NAME "${nome}" TYPE SHA1 UPPER)
+  set(${variabile} ${valore} PARENT_SCOPE)
+endfunction()
+codice(aggiornamento "tastiera")  # the same for every version: what an upgrade looks for
+codice(componente "tastiera component")
+codice(prodotto "tastiera product ${VERSIONE}")
+codice(pacchetto "tastiera package ${VERSIONE}")
+
+string(TIMESTAMP quando "%Y-%m-%d %H:%M:%S" UTC)  # SOURCE_DATE_EPOCH's
+execute_process(
+  COMMAND ${CMAKE_COMMAND} -E env TZ=UTC ${percorso_faketime} -f "${quando}"
+          ${percorso_wixl} -a x64 -D Versione=${VERSIONE} -D Cartella=${cartella}
+          -D CodiceProdotto=${prodotto} -D CodiceAggiornamento=${aggiornamento} -D CodiceComponente=${componente}
+          -o ${MSI} ${CMAKE_CURRENT_LIST_DIR}/tastiera.wxs
+  WORKING_DIRECTORY ${lavoro} COMMAND_ERROR_IS_FATAL ANY)
+# msibuild takes its summary information (-s) only alone, last of all: the
+# package code, which wixl draws at random, derived like the others.
+set(msibuild ${CMAKE_COMMAND} -E env TZ=UTC ${percorso_faketime} -f "${quando}" ${percorso_msibuild} ${MSI})
+execute_process(
+  COMMAND ${msibuild}
+          -q "CREATE TABLE `Environment` (`Environment` CHAR(72) NOT NULL, `Name` CHAR(255) NOT NULL LOCALIZABLE, `Value` CHAR(255) LOCALIZABLE, `Component_` CHAR(72) NOT NULL PRIMARY KEY `Environment`)"
+          -q "INSERT INTO `Environment` (`Environment`, `Name`, `Value`, `Component_`) VALUES ('PATH', '=-*PATH', '[~];[INSTALLDIR]', 'Programma')"
+          -q "INSERT INTO `InstallExecuteSequence` (`Action`, `Sequence`) VALUES ('RemoveEnvironmentStrings', 3300)"
+          -q "INSERT INTO `InstallExecuteSequence` (`Action`, `Sequence`) VALUES ('WriteEnvironmentStrings', 5200)"
+  COMMAND_ERROR_IS_FATAL ANY)
+execute_process(COMMAND ${msibuild} -s "tastiera ${VERSIONE}" "The tastiera developers" "x64;1033" "{${pacchetto}}"
+                COMMAND_ERROR_IS_FATAL ANY)
+file(REMOVE_RECURSE ${lavoro})

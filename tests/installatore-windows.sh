@@ -1,0 +1,115 @@
+#!/bin/bash
+# The Windows installer under Wine, in a prefix of this test's own with one
+# lasting server, stopped however the test ends: a damaged package and the
+# removal of a product that is not installed both fail and change nothing;
+# the same files installed first as an older version, then as this one,
+# leave one product, this one, its folder once on the system PATH, and
+# `tastiera` run by name in a new cmd, in another folder, through the whole
+# end-to-end table; its removal takes the folder, its PATH entry and its
+# Uninstall entry away. Also: the tables the package must have, and the
+# package made again from the zip is the same bytes.
+# Usage: installatore-windows.sh ZIP MSI WORKDIR CMAKE TEST_DIALOGO
+set -euo pipefail
+zip=$(realpath "$1") msi=$(realpath "$2") lavoro=$3 cmake=$4 dialogo=$(realpath "$5")
+sorgenti=$(cd "$(dirname "$0")/.." && pwd)
+rm -rf "$lavoro"
+mkdir -p "$lavoro/tmp" "$lavoro/altrove"
+lavoro=$(realpath "$lavoro")
+fallito() {
+    echo "installatore-windows.sh: $*" >&2
+    exit 1
+}
+
+versione=$(basename "$zip" .zip)
+versione=${versione#tastiera-}
+versione=${versione%-win64}
+# With the time it records: the commit's.
+SOURCE_DATE_EPOCH=$(TZ=UTC date -d "$(TZ=UTC msiinfo suminfo "$msi" | sed -n 's/^Created: //p')" +%s)
+export SOURCE_DATE_EPOCH
+echo "-- the package made again from $(basename "$zip"): the same bytes"
+"$cmake" -DZIP="$zip" -DMSI="$lavoro/di-nuovo.msi" -P "$sorgenti/packaging/msi.cmake"
+cmp "$msi" "$lavoro/di-nuovo.msi" || fallito "$(basename "$msi") is not what its zip makes again"
+
+echo "-- its tables"
+tabelle=$(msiinfo tables "$msi")
+for tabella in Environment Upgrade File Component Directory Property InstallExecuteSequence; do
+    grep -qx "$tabella" <<< "$tabelle" || fallito "no $tabella table"
+done
+sequenza=$(msiinfo export "$msi" InstallExecuteSequence)
+for azione in RemoveExistingProducts WriteEnvironmentStrings RemoveEnvironmentStrings InstallFiles; do
+    grep -q "^$azione	" <<< "$sequenza" || fallito "no $azione in InstallExecuteSequence"
+done
+grep -q "^ALLUSERS	1" <(msiinfo export "$msi" Property) || fallito "not a per-machine package"
+codice=$(msiinfo export "$msi" Property | sed -n 's/^ProductCode	//p')
+
+# The same files as an older version: an upgrade to test.
+IFS=. read -r maggiore minore _ <<< "$versione"
+if [ "$minore" -gt 0 ]; then vecchia=$maggiore.$((minore - 1)).0; else vecchia=$((maggiore - 1)).0.0; fi
+"$cmake" -DZIP="$zip" -DMSI="$lavoro/vecchio.msi" -DVERSIONE="$vecchia" -P "$sorgenti/packaging/msi.cmake"
+
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEPREFIX=$lavoro/wine TMPDIR=$lavoro/tmp
+trap 'timeout -k 5 30 wineserver -k 2> /dev/null || true' EXIT
+senzaCaso=""
+if setarch -R true 2> /dev/null; then senzaCaso="setarch -R"; fi
+# shellcheck disable=SC2086 # none, or the command and its option
+timeout -k 5 90 $senzaCaso wine cmd /c exit 0 < /dev/null > /dev/null 2>&1 ||
+    fallito "Wine made no prefix within 90 s"
+timeout -k 5 30 wineserver -w
+timeout -k 5 30 wineserver -p < /dev/null > /dev/null 2>&1
+w() { timeout -k 5 120 wine "$@" < /dev/null 2> /dev/null | tr -d '\r'; }
+ambiente='HKLM\System\CurrentControlSet\Control\Session Manager\Environment'
+disinstalla='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
+cartella="$WINEPREFIX/drive_c/Program Files/tastiera"
+percorso() { w reg query "$ambiente" /v PATH | sed -n 's/^ *PATH *REG_[A-Z_]* *//p'; }
+# Wine leaves the separator of an entry it takes out: empty entries do not count.
+voci() { percorso | tr ';' '\n' | grep -v '^$' || true; }
+prodotti() { w reg query "$disinstalla" /s | grep -E '^HKEY|DisplayName|DisplayVersion' || true; }
+stato() {
+    voci
+    prodotti
+    find "$WINEPREFIX/drive_c/Program Files" | sort
+}
+msiexec() {
+    local esito=0
+    timeout -k 5 120 wine msiexec "$@" /qn < /dev/null > /dev/null 2>&1 || esito=$?
+    echo $esito
+}
+stato > "$lavoro/prima.txt"
+
+echo "-- a damaged package and a removal of what is not installed: refused, nothing changed"
+head -c "$(($(stat -c %s "$msi") / 2))" "$msi" > "$lavoro/rotto.msi"
+[ "$(msiexec /i "$lavoro/rotto.msi")" -ne 0 ] || fallito "a truncated package installed"
+[ "$(msiexec /x "$codice")" -ne 0 ] || fallito "removing a product that is not installed succeeded"
+stato | diff "$lavoro/prima.txt" - || fallito "the prefix changed"
+
+installato() {
+    [ "$(prodotti | grep -c '^HKEY')" -eq 1 ] || fallito "not one product installed: $(prodotti)"
+    prodotti | grep -q "DisplayVersion *REG_SZ *$versione$" || fallito "installed: $(prodotti)"
+    [ "$(voci | grep -cix 'C:\\Program Files\\tastiera\\\{0,1\}')" -eq 1 ] || fallito "PATH: $(percorso)"
+    diff -r "$lavoro/zip/tastiera-$versione-win64" "$cartella" || fallito "the installed files are not the zip's"
+}
+rimosso() {
+    stato | diff "$lavoro/prima.txt" - || fallito "the prefix is not as it was before the install"
+}
+mkdir "$lavoro/zip"
+(cd "$lavoro/zip" && "$cmake" -E tar xf "$zip")
+
+echo "-- installed: the zip's files, one product, its folder once on PATH"
+[ "$(msiexec /i "$msi")" -eq 0 ] || fallito "$versione did not install"
+installato
+# Before the upgrade below: Wine's cmd stops looking at the first empty PATH
+# entry, and Wine leaves one where it took the folder out.
+echo "-- tastiera by name, in a new cmd in another folder: the end-to-end table"
+(cd "$lavoro/altrove" && TASTIERA_WINDOWS=1 TASTIERA_COMANDO="wine cmd /c tastiera" \
+    timeout -k 5 600 "$dialogo" --gtest_brief=1 --gtest_filter='Casi/Dialogo.*') || fallito "the dialogues differ"
+echo "-- removed: its folder, PATH entry and Uninstall entry gone"
+[ "$(msiexec /x "$msi")" -eq 0 ] || fallito "$versione was not removed"
+rimosso
+
+echo "-- $vecchia, then $versione over it: one product, $versione"
+[ "$(msiexec /i "$lavoro/vecchio.msi")" -eq 0 ] || fallito "$vecchia did not install"
+[ "$(msiexec /i "$msi")" -eq 0 ] || fallito "$versione did not install over $vecchia"
+installato
+[ "$(msiexec /x "$msi")" -eq 0 ] || fallito "$versione was not removed"
+rimosso
+echo "installatore-windows.sh: all passed"
