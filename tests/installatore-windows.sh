@@ -1,13 +1,14 @@
 #!/bin/bash
 # The Windows installer under Wine, in a prefix of this test's own with one
-# lasting server, stopped however the test ends: a damaged package and the
-# removal of a product that is not installed both fail and change nothing;
-# the same files installed first as an older version, then as this one,
-# leave one product, this one, its folder once on the system PATH, and
-# `tastiera` run by name in a new cmd, in another folder, through the whole
-# end-to-end table; its removal takes the folder, its PATH entry and its
-# Uninstall entry away. Also: the tables the package must have, and the
-# package made again from the zip is the same bytes.
+# lasting server, stopped however the test ends. The package made again
+# from the zip is the same bytes, and has the tables an upgrade and the
+# PATH entry need. A damaged package, and removing the product when it is
+# not installed, both fail and change nothing. Installed, it holds the
+# zip's files, is one product, puts its folder on the system PATH once,
+# and `tastiera`, run by name in a new cmd in another folder, goes through
+# the end-to-end table; removed, it leaves the prefix as it was. The same
+# files as an older version, then this one over them: one product, this
+# one, and the older one is then refused; removed, the prefix is as it was.
 # Usage: installatore-windows.sh ZIP MSI WORKDIR CMAKE TEST_DIALOGO
 set -euo pipefail
 zip=$(realpath "$1") msi=$(realpath "$2") lavoro=$3 cmake=$4 dialogo=$(realpath "$5")
@@ -106,9 +107,11 @@ echo "-- removed: its folder, PATH entry and Uninstall entry gone"
 [ "$(msiexec /x "$msi")" -eq 0 ] || fallito "$versione was not removed"
 rimosso
 
-echo "-- $vecchia, then $versione over it: one product, $versione"
+echo "-- $vecchia, then $versione over it: one product, $versione; $vecchia again: refused"
 [ "$(msiexec /i "$lavoro/vecchio.msi")" -eq 0 ] || fallito "$vecchia did not install"
 [ "$(msiexec /i "$msi")" -eq 0 ] || fallito "$versione did not install over $vecchia"
+installato
+[ "$(msiexec /i "$lavoro/vecchio.msi")" -ne 0 ] || fallito "$vecchia installed over $versione"
 installato
 [ "$(msiexec /x "$msi")" -eq 0 ] || fallito "$versione was not removed"
 rimosso
