@@ -1,7 +1,7 @@
 #!/bin/bash
 # Checks a release folder, one made here or one downloaded: SHA256SUMS and
 # a file for each name in it, one .tar.gz for each architecture of
-# packaging/architetture besides the five others; the .deb with lintian (the
+# packaging/architetture besides the six others; the .deb with lintian (the
 # findings it allows are packaging/lintian-overrides, shipped in the .deb,
 # where lintian reads them) and Debian's hardening; the .rpm with rpmlint
 # (packaging/rpmlint.toml), its hardening, licence and source package, which
