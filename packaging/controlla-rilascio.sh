@@ -182,8 +182,9 @@ echo "-- the .msi: the .zip's files, a 64-bit package of this version, per machi
 msi=$cartella/tastiera-$versione-win64.msi
 msiextract -C "$lavoro/msi" "$msi" > /dev/null
 diff -r "$zip" "$lavoro/msi/tastiera"
-msiinfo export "$msi" Property | grep -qx "ProductVersion	$versione"
-msiinfo export "$msi" Property | grep -qx "ALLUSERS	1"
+msiinfo export "$msi" Property | tr -d '\r' > "$lavoro/msi-property.txt"  # CR LF line ends
+grep -qx "ProductVersion	$versione" "$lavoro/msi-property.txt"
+grep -qx "ALLUSERS	1" "$lavoro/msi-property.txt"
 msiinfo suminfo "$msi" | grep -qx "Template: x64;1033"
 
 echo "-- the source tarball: the README's first command in an unpacked copy, and its one compiler command"

@@ -32,16 +32,19 @@ echo "-- the package made again from $(basename "$zip"): the same bytes"
 cmp "$msi" "$lavoro/di-nuovo.msi" || fallito "$(basename "$msi") is not what its zip makes again"
 
 echo "-- its tables"
+# msiinfo exports a table with CR LF line ends.
+tabella() { msiinfo export "$msi" "$1" | tr -d '\r'; }
 tabelle=$(msiinfo tables "$msi")
-for tabella in Environment Upgrade File Component Directory Property InstallExecuteSequence; do
-    grep -qx "$tabella" <<< "$tabelle" || fallito "no $tabella table"
+for nome in Environment Upgrade File Component Directory Property InstallExecuteSequence; do
+    grep -qx "$nome" <<< "$tabelle" || fallito "no $nome table"
 done
-sequenza=$(msiinfo export "$msi" InstallExecuteSequence)
+sequenza=$(tabella InstallExecuteSequence)
 for azione in RemoveExistingProducts WriteEnvironmentStrings RemoveEnvironmentStrings InstallFiles; do
     grep -q "^$azione	" <<< "$sequenza" || fallito "no $azione in InstallExecuteSequence"
 done
-grep -q "^ALLUSERS	1" <(msiinfo export "$msi" Property) || fallito "not a per-machine package"
-codice=$(msiinfo export "$msi" Property | sed -n 's/^ProductCode	//p')
+grep -qx "ALLUSERS	1" <(tabella Property) || fallito "not a per-machine package"
+codice=$(tabella Property | sed -n 's/^ProductCode	//p')
+[[ $codice =~ ^\{[0-9A-F-]{36}\}$ ]] || fallito "no product code: $codice"
 
 # The same files as an older version: an upgrade to test.
 IFS=. read -r maggiore minore _ <<< "$versione"
