@@ -1,20 +1,22 @@
 #!/bin/bash
 # Checks a release folder, one made here or one downloaded: SHA256SUMS and
 # a file for each name in it, one .tar.gz for each architecture of
-# packaging/architetture besides the six others; the .deb with lintian (the
-# findings it allows are packaging/lintian-overrides, shipped in the .deb,
-# where lintian reads them) and Debian's hardening; the .rpm with rpmlint
-# (packaging/rpmlint.toml), its hardening, licence and source package, which
-# rebuilt here gives the same bytes; the C library alone in each packaged
-# program, and each one through the end-to-end table; each .tar.gz's program
-# fully static, with musl's notice, run under qemu-user with no sysroot or,
-# where this machine runs it, natively through every table; the .zip's
-# texts, and the .msi's files the .zip's; and the source tarball's program
-# built where it is unpacked, as the README says. The tests are this tree's
-# (the default build, made or brought up to date). As root it also runs the amd64 archive's program in
-# an empty root and in a minimal Debian 11 (glibc 2.31).
+# packaging/architetture besides the nine others; the Debian source package
+# and the .deb with lintian (the findings they allow are debian/'s
+# lintian-overrides, which the packages ship, where lintian reads them), its
+# .orig.tar.gz the source tarball, and the .deb's hardening; the .rpm with
+# rpmlint (packaging/rpmlint.toml), its hardening, licence and source
+# package, which rebuilt here gives the same bytes; the C library alone in
+# each packaged program, and each one through the end-to-end table; each
+# .tar.gz's program fully static, with musl's notice, run under qemu-user
+# with no sysroot or, where this machine runs it, natively through every
+# table; the .zip's texts, and the .msi's files the .zip's; and the source
+# tarball's program built where it is unpacked, as the README says. The
+# tests are this tree's (the default build, made or brought up to date). As
+# root it also runs the amd64 archive's program in an empty root and in a
+# minimal Debian 11 (glibc 2.31).
 # Needs: the README's test packages, lintian, rpm, rpmlint, cpio, qemu-user,
-# binutils, msitools, and debootstrap as root.
+# binutils, msitools, dpkg-dev, and debootstrap as root.
 # Usage: packaging/controlla-rilascio.sh [FOLDER]   (default: rilascio/)
 set -euo pipefail
 cartella=$(realpath "${1:-$(dirname "$0")/../rilascio}")
@@ -22,7 +24,7 @@ cd "$(dirname "$0")/.."
 # shellcheck source=packaging/lavoro.sh
 source packaging/lavoro.sh
 for strumento in lintian:lintian rpmlint:rpmlint rpmbuild:rpm rpm2cpio:rpm cpio:cpio dpkg-deb:dpkg readelf:binutils \
-    iconv:libc-bin msiextract:msitools; do
+    iconv:libc-bin msiextract:msitools dpkg-source:dpkg-dev; do
     command -v "${strumento%%:*}" > /dev/null ||
         { echo "$0 needs ${strumento%%:*}: apt-get install ${strumento#*:}" >&2; exit 1; }
 done
@@ -35,24 +37,30 @@ echo "-- $cartella: SHA256SUMS, and a file for each name in it"
 versione=$(sed -n 's/^[0-9a-f]*  tastiera-\([0-9.]*\)\.tar\.gz$/\1/p' "$cartella/SHA256SUMS")
 test -n "$versione"
 architetture=$(awk '!/^#/ && NF { print $1 }' packaging/architetture)
-attesi=$(($(wc -w <<< "$architetture") + 6))  # the .deb, the .rpm and its source, the .zip, the .msi, the source tarball
+# The .deb and its source (.dsc, .debian.tar.xz, .orig.tar.gz), the .rpm and its source, the .zip, the .msi, the
+# source tarball.
+attesi=$(($(wc -w <<< "$architetture") + 9))
 if [ "$(wc -l < "$cartella/SHA256SUMS")" -ne "$attesi" ] ||
     [ "$(find "$cartella" -maxdepth 1 -type f ! -name SHA256SUMS | wc -l)" -ne "$attesi" ]; then
     echo "$cartella: $attesi files and their sums were expected" >&2
     exit 1
 fi
 
-echo "-- the .deb: lintian, Debian's hardening, its dependency, the C library alone"
-deb=$cartella/tastiera_${versione}_amd64.deb
+echo "-- the Debian source package and the .deb: lintian, the .orig.tar.gz, Debian's hardening, its dependency, the C library alone"
+deb=$cartella/tastiera_${versione}-1_amd64.deb
+dsc=$cartella/tastiera_${versione}-1.dsc
 # No error, no warning, no pedantic or informational tag but those the
-# package's own overrides explain; lintian says nothing else as root.
+# packages' own overrides explain; lintian says nothing else as root.
 esito=0
 # lintian leaves files of its own in TMPDIR: in the work folder they go with it.
-TMPDIR=$lavoro lintian --pedantic --display-info --fail-on error,warning,info,pedantic "$deb" > "$lavoro/lintian.txt" 2>&1 || esito=$?
+TMPDIR=$lavoro lintian --pedantic --display-info --fail-on error,warning,info,pedantic "$dsc" "$deb" \
+    > "$lavoro/lintian.txt" 2>&1 || esito=$?
 if [ "$esito" -ne 0 ] || grep -v '^running with root privileges' "$lavoro/lintian.txt"; then
-    echo "lintian found more than packaging/lintian-overrides explains" >&2
+    echo "lintian found more than debian/'s lintian-overrides explain" >&2
     exit 1
 fi
+cmp "$cartella/tastiera_$versione.orig.tar.gz" "$cartella/tastiera-$versione.tar.gz"
+dpkg-source -x "$dsc" "$lavoro/sorgente-debian" > /dev/null  # its checksums, and it unpacks
 test "$(dpkg-deb -f "$deb" Depends)" = "libc6 (>= 2.34)"
 dpkg-deb -x "$deb" "$lavoro/deb"
 readelf -d "$lavoro/deb/usr/bin/tastiera" | grep -q BIND_NOW

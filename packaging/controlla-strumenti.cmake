@@ -20,12 +20,9 @@ if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
   endif()
   set(ENV{SOURCE_DATE_EPOCH} ${epoca})
 endif()
-if(CPACK_TASTIERA_MUSL AND NOT CPACK_GENERATOR STREQUAL "TGZ")
-  message(FATAL_ERROR "A program with musl inside goes in the .tar.gz only: the .deb links the system's C "
-                      "library, as Debian asks (cmake --workflow --preset debian)")
-elseif(CPACK_TASTIERA_STATICO AND NOT CPACK_TASTIERA_MUSL)
-  message(FATAL_ERROR "This build links glibc into the program, which is not shipped: the .deb comes from the "
-                      "debian preset, the .tar.gz from cmake/musl.cmake (see packaging/rilascio.sh)")
+if(CPACK_GENERATOR STREQUAL "TGZ" AND NOT CPACK_TASTIERA_MUSL)
+  message(FATAL_ERROR "The .tar.gz holds a program built against musl (cmake --workflow --preset tgz); the .deb "
+                      "is dpkg-buildpackage's, from debian/ (see packaging/rilascio.sh)")
 endif()
 
 function(richiedi programma pacchetto)
@@ -39,11 +36,7 @@ if(NOT CPACK_TASTIERA_MANUALE_ITALIANO)
   message(FATAL_ERROR "The ${CPACK_GENERATOR} package's Italian manual needs po4a: apt-get install po4a, "
                       "then configure again")
 endif()
-if(CPACK_GENERATOR STREQUAL "DEB")
-  richiedi(dpkg-shlibdeps dpkg-dev)
-  richiedi(file file)
-  richiedi(strip-nondeterminism strip-nondeterminism)
-elseif(CPACK_GENERATOR STREQUAL "ZIP")
+if(CPACK_GENERATOR STREQUAL "ZIP")
   if(NOT CPACK_TASTIERA_MANUALE_DI_TESTO)
     message(FATAL_ERROR "The ZIP package's manual needs groff: apt-get install groff-base, then configure again")
   endif()

@@ -17,11 +17,6 @@ foreach(pacchetto IN LISTS CPACK_PACKAGE_FILES)
                             --mtime=@$ENV{SOURCE_DATE_EPOCH} --format=gnu -cf - -C ${cartella} ${cima}
                     COMMAND gzip -9n OUTPUT_FILE ${pacchetto} COMMAND_ERROR_IS_FATAL ANY)
     file(REMOVE_RECURSE ${cartella})
-  elseif(pacchetto MATCHES "\\.deb$")
-    # CPack sorts the .deb's entries and owns them by root; its three members
-    # take their modes from the umask, made 644 here.
-    execute_process(COMMAND strip-nondeterminism --normalizers=+ar --type ar --timestamp $ENV{SOURCE_DATE_EPOCH} ${pacchetto}
-                    COMMAND_ERROR_IS_FATAL ANY)
   elseif(pacchetto MATCHES "\\.zip$")
     # Entries in name order, times the commit's, no owner in the extra fields.
     execute_process(COMMAND strip-nondeterminism --type zip --timestamp $ENV{SOURCE_DATE_EPOCH} ${pacchetto}

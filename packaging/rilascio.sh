@@ -1,6 +1,6 @@
 #!/bin/sh
 # A release into rilascio/: the .deb and the .rpm, which link the system's C
-# library, and the source package the .rpm names; a .tar.gz for each
+# library, and the source packages they are built from; a .tar.gz for each
 # architecture of packaging/architetture, its program fully static against
 # musl; the Windows .zip and the installer made of it, the .msi; the source
 # tarball; and SHA256SUMS of them all.
@@ -9,8 +9,9 @@
 # from is the release's, once the tree is checked to hold its files as they
 # are in it. Either way the same sources give the same bytes, wherever and
 # whenever the release is made (packaging/riproducibile.sh checks).
-# Needs what the debian and mingw presets need (the .msi: wixl, msitools and
-# faketime), rpm, fakeroot, git in a
+# Needs what the mingw preset needs (the .msi: wixl, msitools and faketime),
+# debian/control's Build-Depends but those for the tests, debhelper, rpm,
+# fakeroot, git in a
 # clone, and for the archives what packaging/musl.sh installs.
 # Usage: packaging/rilascio.sh                    (in a clone)
 #        packaging/rilascio.sh tastiera-VERSION.tar.gz   (in it, unpacked)
@@ -26,7 +27,7 @@ trap 'exit 143' TERM
 # halfway: rpm's and fakeroot, and those of the presets that CMake would
 # report only as a toolchain error followed by a false line about make.
 for strumento in fakeroot:fakeroot rpmbuild:rpm x86_64-w64-mingw32-g++:g++-mingw-w64-x86-64 po4a:po4a wixl:wixl \
-    msibuild:msitools faketime:faketime; do
+    msibuild:msitools faketime:faketime dh:debhelper dpkg-buildpackage:dpkg-dev; do
     command -v "${strumento%%:*}" > /dev/null ||
         { echo "packaging/rilascio.sh needs ${strumento%%:*}: apt-get install ${strumento#*:}" >&2; exit 1; }
 done
@@ -80,7 +81,7 @@ if [ -n "$senzaMusl" ]; then
 fi
 rm -rf rilascio
 mkdir rilascio
-cmake --workflow --preset debian
+cmake --preset debian  # configured for the .rpm's recipe, build-debian/tastiera-rpm
 for arch in $architetture; do
     cmake --preset musl -B "build-musl-$arch" -DTASTIERA_ARCH="$arch"
     cmake --build "build-musl-$arch"
@@ -93,10 +94,12 @@ if [ -n "$sorgente" ]; then
 else
     git -c tar.umask=0022 archive --format=tar.gz --prefix="tastiera-$versione/" -o "rilascio/tastiera-$versione.tar.gz" HEAD
 fi
-# The source package: the source tarball and the .rpm's recipe. It records
-# their modes, times and owners (root, by fakeroot), and the recipe as
-# rpmbuild expands it, folders included: /proc/self/cwd names this release's
-# own folder by a path that is the same for every builder.
+# The Debian source package and the .deb built of it.
+packaging/debian.sh "rilascio/tastiera-$versione.tar.gz" rilascio
+# The .rpm's source package: the source tarball and the .rpm's recipe. It
+# records their modes, times and owners (root, by fakeroot), and the recipe
+# as rpmbuild expands it, folders included: /proc/self/cwd names this
+# release's own folder by a path that is the same for every builder.
 srpm=$lavoro/srpm
 mkdir "$srpm"
 cp "rilascio/tastiera-$versione.tar.gz" build-debian/tastiera-rpm "$srpm/"
@@ -109,8 +112,7 @@ touch -d "@$SOURCE_DATE_EPOCH" "$srpm"/*
 env -u SOURCE_DATE_EPOCH rpmbuild --rebuild --nodeps --define "_topdir $srpm/rpmbuild" \
     "rilascio/tastiera-$versione-1.src.rpm"
 cp "$srpm"/rpmbuild/RPMS/*/tastiera-"$versione"-1.*.rpm rilascio/
-cp build-debian/tastiera_"$versione"_*.deb build-mingw/tastiera-"$versione"-win64.zip \
-    build-mingw/tastiera-"$versione"-win64.msi rilascio/
+cp build-mingw/tastiera-"$versione"-win64.zip build-mingw/tastiera-"$versione"-win64.msi rilascio/
 (cd rilascio && sha256sum tastiera* > SHA256SUMS)
 echo "rilascio/:"
 cat rilascio/SHA256SUMS

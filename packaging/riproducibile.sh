@@ -4,10 +4,12 @@
 # another depth of folders, at least a minute later, under umask 002, another
 # time zone and locale, on two CPUs and, when this runs as root, as the user
 # nobody. Any difference fails, shown by diffoscope (Debian:
-# diffoscope-minimal). Needs what packaging/rilascio.sh needs, and root for
-# packaging/musl.sh once per clone.
-# Usage: packaging/riproducibile.sh [FOLDER]   (default: a new temporary one;
-#   a FOLDER given must be one that the user nobody can reach)
+# diffoscope-minimal). A RELEASE folder of this commit already made (CI's
+# rilascio/) can stand as the first: then only the second is made. Needs
+# what packaging/rilascio.sh needs, and root for packaging/musl.sh once per
+# clone.
+# Usage: packaging/riproducibile.sh [FOLDER [RELEASE]]   (FOLDER by default a
+#   new temporary one; one given must be one that the user nobody can reach)
 set -eu
 cd "$(dirname "$0")/.."
 command -v diffoscope > /dev/null || {
@@ -23,14 +25,31 @@ else
 fi
 uno=$cartella/uno
 due=$cartella/a/b/c/due
-for copia in "$uno" "$due"; do
+copie="$uno $due"
+primo=$uno/rilascio
+if [ $# -gt 1 ]; then
+    primo=$(realpath "$2")
+    copie=$due
+    # The release of this very commit: its source tarball is what git makes of it.
+    versione=$(sed -n 's/^project(tastiera VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt)
+    if ! git -c tar.umask=0022 archive --format=tar.gz --prefix="tastiera-$versione/" "$commit" |
+        cmp -s - "$primo/tastiera-$versione.tar.gz"; then
+        echo "packaging/riproducibile.sh: $2 is not the release of $commit" >&2
+        exit 1
+    fi
+fi
+for copia in $copie; do
     git clone -q --no-local . "$copia"
     git -C "$copia" checkout -q "$commit"
     "$copia/packaging/musl.sh" > "$copia.musl.txt" 2>&1 || { cat "$copia.musl.txt"; exit 1; }
 done
 
-inizio=$(date +%s)
-"$uno/packaging/rilascio.sh" > "$uno.rilascio.txt" 2>&1 || { cat "$uno.rilascio.txt"; exit 1; }
+if [ $# -gt 1 ]; then
+    inizio=$(stat -c %Y "$primo/SHA256SUMS")
+else
+    inizio=$(date +%s)
+    "$uno/packaging/rilascio.sh" > "$uno.rilascio.txt" 2>&1 || { cat "$uno.rilascio.txt"; exit 1; }
+fi
 sleep $((60 - ($(date +%s) - inizio) > 0 ? 60 - ($(date +%s) - inizio) : 0))
 altro=""
 if [ "$(id -u)" -eq 0 ]; then
@@ -41,12 +60,12 @@ fi
 (umask 002 && TZ=Asia/Tokyo LC_ALL=C.UTF-8 taskset -c 0,1 $altro "$due/packaging/rilascio.sh") \
     > "$due.rilascio.txt" 2>&1 || { cat "$due.rilascio.txt"; exit 1; }
 
-echo "first release, $uno:"
-cat "$uno/rilascio/SHA256SUMS"
+echo "first release, $primo:"
+cat "$primo/SHA256SUMS"
 echo "second release, $due:"
 cat "$due/rilascio/SHA256SUMS"
-if ! cmp -s "$uno/rilascio/SHA256SUMS" "$due/rilascio/SHA256SUMS"; then
-    for file in "$uno"/rilascio/tastiera*; do
+if ! cmp -s "$primo/SHA256SUMS" "$due/rilascio/SHA256SUMS"; then
+    for file in "$primo"/tastiera*; do
         nome=$(basename "$file")
         cmp -s "$file" "$due/rilascio/$nome" || diffoscope --text - "$file" "$due/rilascio/$nome" || true
     done
