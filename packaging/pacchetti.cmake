@@ -40,7 +40,7 @@ else()
   # Where Debian looks for them: the licence in its machine-readable form,
   # debian/copyright, checked here to hold LICENSE's very text, and the
   # changelog.
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS LICENSE debian/copyright)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS LICENSE debian/copyright packaging/changelog)
   file(READ LICENSE licenza)
   string(REGEX REPLACE "\n+$" "" licenza "${licenza}")
   string(REGEX REPLACE "\n\n" "\n.\n" licenza "${licenza}")
