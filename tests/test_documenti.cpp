@@ -37,6 +37,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -417,11 +418,43 @@ TEST(Documenti, OgniDocumentoHaEsempi) {
     EXPECT_FALSE(esempiDelManuale(MANUALE_ITALIANO, "tastiera.it.1").empty());
 }
 
+// Each page as installed, English and Italian, on Linux and as its Windows
+// text, rendered for an ASCII terminal at every line length from 38 columns
+// (man's at a 40-column terminal) to 200, once for all the tests below.
+struct Resa {
+    std::string come;  // which page, which rendering, what width
+    bool italiana;
+    bool windows;
+    std::string testo;
+};
+const std::vector<Resa>& rese() {
+    static const std::vector<Resa> tutte = [] {
+        std::vector<Resa> r;
+        for (const char* pagina : {MANUALE_COSTRUITO, MANUALE_ITALIANO}) {
+            const std::string sorgente = leggiFile(pagina);
+            for (const bool windows : {false, true}) {
+                for (int larghezza = 38; larghezza <= 200; ++larghezza) {
+                    FileTemporaneo in(sorgente);
+                    FileTemporaneo out;
+                    FileTemporaneo err;
+                    lancia(std::string("LC_ALL=C exec '" GROFF "' -man -T ascii -P -cbou -rwindows=") +
+                               (windows ? "1 -rHY=0" : "0") + " -rLL=" + std::to_string(larghezza) + "n",
+                           in.fd(), out.fd(), err.fd());
+                    r.push_back({std::string(pagina) + ", windows=" + (windows ? "1" : "0") + ", " +
+                                     std::to_string(larghezza) + " columns",
+                                 pagina == std::string(MANUALE_ITALIANO), windows, out.contenuto()});
+                }
+            }
+        }
+        return r;
+    }();
+    return tutte;
+}
+
 // The program's own texts stand in every rendering of each page as the
 // program writes them, at any width: on one line, never hyphenated, never
 // spread by justification, and those the prose quotes with their quotes and
-// punctuation. Each page, English and Italian, on Linux and as its Windows
-// text, at every width from 40 to 200 columns.
+// punctuation.
 // Rejoined (lines put back together, hyphenations undone, blanks folded)
 // the rendering holds each text as often as its lines do.
 TEST(Documenti, TestiDelProgrammaInteri) {
@@ -438,39 +471,40 @@ TEST(Documenti, TestiDelProgrammaInteri) {
         }
         return n;
     };
-    for (const char* pagina : {MANUALE, MANUALE_ITALIANO}) {
-        for (const char* windows : {"0", "1"}) {
-            for (int larghezza = 40; larghezza <= 200; ++larghezza) {
-                const std::string come = std::string(pagina) + ", windows=" + windows + ", " +
-                                         std::to_string(larghezza) + " columns";
-                SCOPED_TRACE(come);
-                FileTemporaneo in(leggiFile(pagina));
-                FileTemporaneo out;
-                FileTemporaneo err;
-                lancia("LC_ALL=C exec '" GROFF "' -man -T ascii -P -cbou -rwindows=" + std::string(windows) +
-                           (std::string(windows) == "1" ? " -rHY=0" : "") +
-                           " -rLL=" + std::to_string(larghezza) + "n",
-                       in.fd(), out.fd(), err.fd());
-                const std::string resa = out.contenuto();
-                std::string unita;
-                for (std::size_t i = 0; i < resa.size(); ++i) {
-                    if (resa.compare(i, 2, "-\n") == 0 && i > 0 &&
-                        std::isalpha(static_cast<unsigned char>(resa[i - 1])) != 0) {
-                        i = resa.find_first_not_of(' ', i + 2) - 1;  // a word hyphenated across lines
-                    } else if (resa[i] == '\n' || resa[i] == ' ') {
-                        if (unita.empty() || unita.back() != ' ') {
-                            unita += ' ';
-                        }
-                    } else {
-                        unita += resa[i];
-                    }
+    for (const Resa& resa : rese()) {
+        SCOPED_TRACE(resa.come);
+        std::string unita;
+        for (std::size_t i = 0; i < resa.testo.size(); ++i) {
+            if (resa.testo.compare(i, 2, "-\n") == 0 && i > 0 &&
+                std::isalpha(static_cast<unsigned char>(resa.testo[i - 1])) != 0) {
+                i = resa.testo.find_first_not_of(' ', i + 2) - 1;  // a word hyphenated across lines
+            } else if (resa.testo[i] == '\n' || resa.testo[i] == ' ') {
+                if (unita.empty() || unita.back() != ' ') {
+                    unita += ' ';
                 }
-                for (const std::string& testo : testi) {
-                    EXPECT_GT(conta(resa, testo), 0U) << testo << " is not in " << come;
-                    EXPECT_EQ(conta(resa, testo), conta(unita, testo)) << testo << " is broken in " << come;
-                }
+            } else {
+                unita += resa.testo[i];
             }
         }
+        for (const std::string& testo : testi) {
+            EXPECT_GT(conta(resa.testo, testo), 0U) << testo << " is not in " << resa.come;
+            EXPECT_EQ(conta(resa.testo, testo), conta(unita, testo))
+                << testo << " is broken in " << resa.come;
+        }
+    }
+}
+
+// The footer (man's last line; the Windows text has none) keeps the
+// version, the date and the page's name apart at every width.
+TEST(Documenti, PiedeDiPaginaLeggibile) {
+    const std::regex piede("tastiera [0-9]+\\.[0-9]+\\.[0-9]+ +[0-9]{4}-[0-9]{2}-[0-9]{2} +TASTIERA\\(1\\)");
+    for (const Resa& resa : rese()) {
+        if (resa.windows) {
+            continue;
+        }
+        const std::string testo = resa.testo.substr(0, resa.testo.find_last_not_of('\n') + 1);
+        const std::string ultima = testo.substr(testo.rfind('\n') + 1);
+        EXPECT_TRUE(std::regex_match(ultima, piede)) << resa.come << ": " << ultima;
     }
 }
 
