@@ -153,11 +153,13 @@ std::string testoRoff(const std::string& riga, std::string& errore) {
 
 // The lines of an example block as groff renders them for an ASCII terminal
 // in the C locale, as man shows the page where the locale is not UTF-8; the
-// terminal's rendering drops the blanks at the end of a line.
-std::vector<std::string> comeInAscii(const std::vector<std::string>& sorgente) {
+// terminal's rendering drops the blanks at the end of a line. `preambolo` is
+// the page's own start, up to its first section, whose settings (the
+// Italian page's sentence space) apply to its examples too.
+std::vector<std::string> comeInAscii(const std::string& preambolo, const std::vector<std::string>& sorgente) {
     const std::string inizio = "tastiera-inizio-esempio";
     const std::string fine = "tastiera-fine-esempio";
-    std::string pagina = ".TH ESEMPIO 1\n.EX\n" + inizio + "\n";
+    std::string pagina = preambolo + ".EX\n" + inizio + "\n";
     for (const std::string& riga : sorgente) {
         pagina += riga + "\n";
     }
@@ -189,6 +191,10 @@ std::string senzaBlankFinali(std::string riga) {
 std::vector<Esempio> esempiDelManuale(const char* percorso, const std::string& nome) {
     std::vector<Esempio> esempi;
     const std::vector<std::string> righe = righeDi(leggiFile(percorso));
+    std::string preambolo;
+    for (std::size_t i = 0; i < righe.size() && righe[i].rfind(".SH", 0) != 0; ++i) {
+        preambolo += righe[i] + "\n";
+    }
     for (std::size_t i = 0; i < righe.size(); ++i) {
         if (righe[i] == ".EX") {
             const std::size_t inizio = i + 1;
@@ -199,7 +205,7 @@ std::vector<Esempio> esempiDelManuale(const char* percorso, const std::string& n
                 sorgente.push_back(righe[i]);
                 blocco.push_back(testoRoff(righe[i], errore));
             }
-            const std::vector<std::string> ascii = comeInAscii(sorgente);
+            const std::vector<std::string> ascii = comeInAscii(preambolo, sorgente);
             for (std::size_t r = 0; errore.empty() && r < blocco.size(); ++r) {
                 if (r >= ascii.size() || ascii[r] != senzaBlankFinali(blocco[r])) {
                     errore = "line " + std::to_string(r + 1) + " reads otherwise in an ASCII rendering: " +
@@ -454,16 +460,16 @@ const std::vector<Resa>& rese() {
 // The program's own texts stand in every rendering of each page as the
 // program writes them, at any width: on one line, never hyphenated, never
 // spread by justification, and those the prose quotes with their quotes and
-// punctuation.
+// punctuation (the Italian page's guillemets are << >> in ASCII).
 // Rejoined (lines put back together, hyphenations undone, blanks folded)
 // the rendering holds each text as often as its lines do.
 TEST(Documenti, TestiDelProgrammaInteri) {
-    // The program's texts, and those the prose quotes, with their quotes: a
-    // quote must not be left at a line's end, nor its text split.
-    const std::string testi[] = {
-        "Inserimento nuovo cliente",      "Codice cliente:",       "Nome Societa':",      "Telefono:",
-        "premi Invio per continuare",     "\"Codice cliente: \",", "\"Nome Societa': \"", "\"Telefono: \",",
-        "\"premi Invio per continuare\"."};
+    const std::string testi[] = {"Inserimento nuovo cliente", "Codice cliente:", "Nome Societa':",
+                                 "Telefono:", "premi Invio per continuare"};
+    // Those the prose quotes, with their punctuation: a quote must not be
+    // left at a line's end, nor its text split.
+    const std::string citati[] = {"@Codice cliente: #,", "@Nome Societa': #", "@Telefono: #,",
+                                  "@premi Invio per continuare#."};
     const auto conta = [](const std::string& in, const std::string& cosa) {
         std::size_t n = 0;
         for (auto a = in.find(cosa); a != std::string::npos; a = in.find(cosa, a + 1)) {
@@ -486,7 +492,13 @@ TEST(Documenti, TestiDelProgrammaInteri) {
                 unita += resa.testo[i];
             }
         }
-        for (const std::string& testo : testi) {
+        std::vector<std::string> cercati(std::begin(testi), std::end(testi));
+        for (std::string citato : citati) {
+            citato.replace(citato.find('@'), 1, resa.italiana ? "<<" : "\"");
+            citato.replace(citato.find('#'), 1, resa.italiana ? ">>" : "\"");
+            cercati.push_back(citato);
+        }
+        for (const std::string& testo : cercati) {
             EXPECT_GT(conta(resa.testo, testo), 0U) << testo << " is not in " << resa.come;
             EXPECT_EQ(conta(resa.testo, testo), conta(unita, testo))
                 << testo << " is broken in " << resa.come;
@@ -505,6 +517,22 @@ TEST(Documenti, PiedeDiPaginaLeggibile) {
         const std::string testo = resa.testo.substr(0, resa.testo.find_last_not_of('\n') + 1);
         const std::string ultima = testo.substr(testo.rfind('\n') + 1);
         EXPECT_TRUE(std::regex_match(ultima, piede)) << resa.come << ": " << ultima;
+    }
+}
+
+// The Italian page is set as Italian is: one space after a full stop, and a
+// number never parted from its unit or from the word it counts ("80 byte",
+// "stato 0") at a line's end.
+TEST(Documenti, PaginaItalianaComposta) {
+    const std::regex dueSpazi("[a-z)][.;:?!]  +[^ ]");
+    const std::regex spezzato("(^|\\s)([0-9]+\\n *(byte|zeri)|(stato|byte)\\n *[0-9]+)\\b");
+    for (const Resa& resa : rese()) {
+        if (!resa.italiana) {
+            continue;
+        }
+        std::smatch m;
+        EXPECT_FALSE(std::regex_search(resa.testo, m, dueSpazi)) << resa.come << ": " << visibile(m.str());
+        EXPECT_FALSE(std::regex_search(resa.testo, m, spezzato)) << resa.come << ": " << visibile(m.str());
     }
 }
 
