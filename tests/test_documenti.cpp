@@ -37,6 +37,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -424,37 +425,32 @@ TEST(Documenti, OgniDocumentoHaEsempi) {
     EXPECT_FALSE(esempiDelManuale(MANUALE_ITALIANO, "tastiera.it.1").empty());
 }
 
-// Each page as installed, English and Italian, on Linux and as its Windows
+// A page as installed (English or Italian), on Linux or as its Windows
 // text, rendered for an ASCII terminal at every line length from 38 columns
-// (man's at a 40-column terminal) to 200, once for all the tests below.
+// (man's at a 40-column terminal) to 200; each made once, when a test below
+// first asks for it.
 struct Resa {
     std::string come;  // which page, which rendering, what width
-    bool italiana;
-    bool windows;
     std::string testo;
 };
-const std::vector<Resa>& rese() {
-    static const std::vector<Resa> tutte = [] {
-        std::vector<Resa> r;
-        for (const char* pagina : {MANUALE_COSTRUITO, MANUALE_ITALIANO}) {
-            const std::string sorgente = leggiFile(pagina);
-            for (const bool windows : {false, true}) {
-                for (int larghezza = 38; larghezza <= 200; ++larghezza) {
-                    FileTemporaneo in(sorgente);
-                    FileTemporaneo out;
-                    FileTemporaneo err;
-                    lancia(std::string("LC_ALL=C exec '" GROFF "' -man -T ascii -P -cbou -rwindows=") +
-                               (windows ? "1 -rHY=0" : "0") + " -rLL=" + std::to_string(larghezza) + "n",
-                           in.fd(), out.fd(), err.fd());
-                    r.push_back({std::string(pagina) + ", windows=" + (windows ? "1" : "0") + ", " +
-                                     std::to_string(larghezza) + " columns",
-                                 pagina == std::string(MANUALE_ITALIANO), windows, out.contenuto()});
-                }
-            }
+const std::vector<Resa>& rese(const char* pagina, bool windows) {
+    static std::map<std::pair<std::string, bool>, std::vector<Resa>> fatte;
+    std::vector<Resa>& r = fatte[{pagina, windows}];
+    if (r.empty()) {
+        const std::string sorgente = leggiFile(pagina);
+        for (int larghezza = 38; larghezza <= 200; ++larghezza) {
+            FileTemporaneo in(sorgente);
+            FileTemporaneo out;
+            FileTemporaneo err;
+            lancia(std::string("LC_ALL=C exec '" GROFF "' -man -T ascii -P -cbou -rwindows=") +
+                       (windows ? "1 -rHY=0" : "0") + " -rLL=" + std::to_string(larghezza) + "n",
+                   in.fd(), out.fd(), err.fd());
+            r.push_back({std::string(pagina) + ", windows=" + (windows ? "1" : "0") + ", " +
+                             std::to_string(larghezza) + " columns",
+                         out.contenuto()});
         }
-        return r;
-    }();
-    return tutte;
+    }
+    return r;
 }
 
 // The program's own texts stand in every rendering of each page as the
@@ -477,31 +473,36 @@ TEST(Documenti, TestiDelProgrammaInteri) {
         }
         return n;
     };
-    for (const Resa& resa : rese()) {
-        SCOPED_TRACE(resa.come);
-        std::string unita;
-        for (std::size_t i = 0; i < resa.testo.size(); ++i) {
-            if (resa.testo.compare(i, 2, "-\n") == 0 && i > 0 &&
-                std::isalpha(static_cast<unsigned char>(resa.testo[i - 1])) != 0) {
-                i = resa.testo.find_first_not_of(' ', i + 2) - 1;  // a word hyphenated across lines
-            } else if (resa.testo[i] == '\n' || resa.testo[i] == ' ') {
-                if (unita.empty() || unita.back() != ' ') {
-                    unita += ' ';
+    for (const char* pagina : {MANUALE_COSTRUITO, MANUALE_ITALIANO}) {
+        const bool italiana = pagina == std::string(MANUALE_ITALIANO);
+        for (const bool windows : {false, true}) {
+            for (const Resa& resa : rese(pagina, windows)) {
+                SCOPED_TRACE(resa.come);
+                std::string unita;
+                for (std::size_t i = 0; i < resa.testo.size(); ++i) {
+                    if (resa.testo.compare(i, 2, "-\n") == 0 && i > 0 &&
+                        std::isalpha(static_cast<unsigned char>(resa.testo[i - 1])) != 0) {
+                        i = resa.testo.find_first_not_of(' ', i + 2) - 1;  // a word hyphenated across lines
+                    } else if (resa.testo[i] == '\n' || resa.testo[i] == ' ') {
+                        if (unita.empty() || unita.back() != ' ') {
+                            unita += ' ';
+                        }
+                    } else {
+                        unita += resa.testo[i];
+                    }
                 }
-            } else {
-                unita += resa.testo[i];
+                std::vector<std::string> cercati(std::begin(testi), std::end(testi));
+                for (std::string citato : citati) {
+                    citato.replace(citato.find('@'), 1, italiana ? "<<" : "\"");
+                    citato.replace(citato.find('#'), 1, italiana ? ">>" : "\"");
+                    cercati.push_back(citato);
+                }
+                for (const std::string& testo : cercati) {
+                    EXPECT_GT(conta(resa.testo, testo), 0U) << testo << " is not in " << resa.come;
+                    EXPECT_EQ(conta(resa.testo, testo), conta(unita, testo))
+                        << testo << " is broken in " << resa.come;
+                }
             }
-        }
-        std::vector<std::string> cercati(std::begin(testi), std::end(testi));
-        for (std::string citato : citati) {
-            citato.replace(citato.find('@'), 1, resa.italiana ? "<<" : "\"");
-            citato.replace(citato.find('#'), 1, resa.italiana ? ">>" : "\"");
-            cercati.push_back(citato);
-        }
-        for (const std::string& testo : cercati) {
-            EXPECT_GT(conta(resa.testo, testo), 0U) << testo << " is not in " << resa.come;
-            EXPECT_EQ(conta(resa.testo, testo), conta(unita, testo))
-                << testo << " is broken in " << resa.come;
         }
     }
 }
@@ -510,13 +511,12 @@ TEST(Documenti, TestiDelProgrammaInteri) {
 // version, the date and the page's name apart at every width.
 TEST(Documenti, PiedeDiPaginaLeggibile) {
     const std::regex piede("tastiera [0-9]+\\.[0-9]+\\.[0-9]+ +[0-9]{4}-[0-9]{2}-[0-9]{2} +TASTIERA\\(1\\)");
-    for (const Resa& resa : rese()) {
-        if (resa.windows) {
-            continue;
+    for (const char* pagina : {MANUALE_COSTRUITO, MANUALE_ITALIANO}) {
+        for (const Resa& resa : rese(pagina, false)) {
+            const std::string testo = resa.testo.substr(0, resa.testo.find_last_not_of('\n') + 1);
+            const std::string ultima = testo.substr(testo.rfind('\n') + 1);
+            EXPECT_TRUE(std::regex_match(ultima, piede)) << resa.come << ": " << ultima;
         }
-        const std::string testo = resa.testo.substr(0, resa.testo.find_last_not_of('\n') + 1);
-        const std::string ultima = testo.substr(testo.rfind('\n') + 1);
-        EXPECT_TRUE(std::regex_match(ultima, piede)) << resa.come << ": " << ultima;
     }
 }
 
@@ -526,13 +526,14 @@ TEST(Documenti, PiedeDiPaginaLeggibile) {
 TEST(Documenti, PaginaItalianaComposta) {
     const std::regex dueSpazi("[a-z)][.;:?!]  +[^ ]");
     const std::regex spezzato("(^|\\s)([0-9]+\\n *(byte|zeri)|(stato|byte)\\n *[0-9]+)\\b");
-    for (const Resa& resa : rese()) {
-        if (!resa.italiana) {
-            continue;
+    for (const bool windows : {false, true}) {
+        for (const Resa& resa : rese(MANUALE_ITALIANO, windows)) {
+            std::smatch m;
+            EXPECT_FALSE(std::regex_search(resa.testo, m, dueSpazi))
+                << resa.come << ": " << visibile(m.str());
+            EXPECT_FALSE(std::regex_search(resa.testo, m, spezzato))
+                << resa.come << ": " << visibile(m.str());
         }
-        std::smatch m;
-        EXPECT_FALSE(std::regex_search(resa.testo, m, dueSpazi)) << resa.come << ": " << visibile(m.str());
-        EXPECT_FALSE(std::regex_search(resa.testo, m, spezzato)) << resa.come << ": " << visibile(m.str());
     }
 }
 
