@@ -1,6 +1,7 @@
 // The console's output buffer, and the system's console: standard input and
 // output through the platform's own calls (POSIX or Windows), the one place
-// where the program meets the platform.
+// where the program's bytes meet the platform. The fence it sets on Linux is
+// Recinto's, the program's only architecture-specific code.
 #include "Console.h"
 
 #include "Recinto.h"
@@ -103,12 +104,8 @@ bool riprova(int fd, short evento) {
 }
 
 #ifdef TASTIERA_RECINTO
-// Shuts the process in to what the console does from now on (Recinto.h):
-// read its standard input and move its offset back, write its standard
-// output, wait, and exit; and, should a check of the C library's fail, say
-// so on standard error and end by SIGABRT. Any other call, or one of these
-// on another descriptor, fails with EPERM and is then handled as any failed
-// call is.
+// Shuts the process in to the calls Recinto.h lists, above componi(): any
+// other call fails with EPERM and is then handled as any failed call is.
 // no_new_privs first, which the kernel asks of an unprivileged process and
 // which also keeps a program it might start from gaining rights. Where the
 // kernel cannot (older than 3.5, or an emulator that refuses filters) the

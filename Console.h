@@ -46,10 +46,8 @@ private:
 // Standard input and output, through the system's own calls: bytes go in and
 // out unchanged on every platform. Its first use makes a write to a closed
 // pipe fail instead of ending the program and, where Recinto.h sets
-// TASTIERA_RECINTO, shuts the program in to reading its input, writing its
-// output, waiting, moving the input's offset and exiting, and to the C
-// library's own end on a failed check: any other system call fails from
-// then on. A read error other than an
+// TASTIERA_RECINTO, shuts the program in to the calls Recinto.h lists: any
+// other system call fails from then on. A read error other than an
 // interruption is the end of input; a seekable input (a file) can go back.
 // On POSIX systems a terminal or pipe left non-blocking is waited on, in both
 // directions.

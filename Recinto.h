@@ -120,7 +120,8 @@ constexpr std::uint32_t sigAbrt = 6;  // SIGABRT, the same on every Linux
 constexpr std::size_t lunghezzaMassima = 72;
 
 // The filter for `a`, for the process `processo`, in `filtro`; returns its
-// length. It lets through, made this architecture's way, exactly what the
+// length. The one list of the calls the program is allowed, which the other
+// comments point to: it lets through, made this architecture's way, exactly what the
 // console and the C library's exit do: read standard input and move its
 // offset, write standard output, wait (poll), exit, and take a wait up
 // again after the terminal stopped and continued the program

@@ -17,8 +17,9 @@
 #include "Processo.h"  // recintoAtteso()
 #include "Recinto.h"
 
-// The numbers come from x86's headers (NumeriDelKernel.h), which only an
-// x86 machine has.
+// The kernel's own headers for the filter, and x86's for amd64's, i386's and
+// the generic numbers, which only an x86 machine has; the other
+// architectures' numbers come from musl's headers (NumeriDelKernel.h).
 #if (defined(__x86_64__) || defined(__i386__)) && __has_include(<linux/filter.h>) && \
     __has_include(<linux/seccomp.h>) && __has_include(<linux/audit.h>)
 #include <linux/audit.h>
