@@ -36,7 +36,7 @@ if(NOT compilatore)
 endif()
 
 # musl's folders are named as Debian's multiarch ones, with musl for gnu (and
-# no abi64 on mips64el): i386-linux-musl, arm-linux-musleabihf, ...
+# no abi64 on 64-bit MIPS): i386-linux-musl, arm-linux-musleabihf, ...
 execute_process(COMMAND dpkg-architecture -a${TASTIERA_ARCH} -qDEB_HOST_MULTIARCH OUTPUT_VARIABLE multiarch
                 OUTPUT_STRIP_TRAILING_WHITESPACE)
 string(REGEX REPLACE "-gnu(abi64)?" "-musl" tripletta_musl ${multiarch})

@@ -9,7 +9,9 @@
 #include <csignal>
 #include <cstdint>
 #include <cstring>
+#include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -120,35 +122,60 @@ private:
 
 // An architecture's filter, and what the kernel's headers say of it.
 struct Caso {
+    const char* debian;  // Debian's names of the architectures it is, one a word
     const recinto::Architettura* descrizione;
     std::uint32_t audit;
-    const NumeriDelKernel* numeri;
+    const NumeriDelKernel* numeri;  // null where this machine has no header for them
 };
 
 // NOLINTNEXTLINE(readability-identifier-naming): the name GoogleTest looks for
 void PrintTo(const Caso& caso, std::ostream* os) { *os << caso.descrizione->nome; }
 
+// Every architecture of packaging/architetture.
 const Caso casi[] = {
-    {&recinto::amd64, AUDIT_ARCH_X86_64, &numeriAmd64},
-    {&recinto::i386, AUDIT_ARCH_I386, &numeriI386},
-    {&recinto::arm64, AUDIT_ARCH_AARCH64, &numeriGenerici},
-    {&recinto::riscv64, AUDIT_ARCH_RISCV64, &numeriGenerici},
-#ifdef TASTIERA_NUMERI_ARM
-    {&recinto::arm, AUDIT_ARCH_ARM, &numeriArm},
-#endif
-#ifdef TASTIERA_NUMERI_PPC64EL
-    {&recinto::ppc64el, AUDIT_ARCH_PPC64LE, &numeriPpc64el},
-#endif
-#ifdef TASTIERA_NUMERI_S390X
-    {&recinto::s390x, AUDIT_ARCH_S390X, &numeriS390x},
-#endif
-#ifdef TASTIERA_NUMERI_MIPSEL
-    {&recinto::mipsel, AUDIT_ARCH_MIPSEL, &numeriMipsel},
-#endif
-#ifdef TASTIERA_NUMERI_MIPS64EL
-    {&recinto::mips64el, AUDIT_ARCH_MIPSEL64, &numeriMips64el},
-#endif
+    {"amd64", &recinto::amd64, AUDIT_ARCH_X86_64, &numeriAmd64},
+    {"i386", &recinto::i386, AUDIT_ARCH_I386, &numeriI386},
+    {"arm64", &recinto::arm64, AUDIT_ARCH_AARCH64, &numeriGenerici},
+    {"riscv64", &recinto::riscv64, AUDIT_ARCH_RISCV64, &numeriGenerici},
+    {"armel armhf", &recinto::arm, AUDIT_ARCH_ARM, numeriArmQui},
+    {"ppc64el", &recinto::ppc64el, AUDIT_ARCH_PPC64LE, numeriPpc64elQui},
+    {"s390x", &recinto::s390x, AUDIT_ARCH_S390X, numeriS390xQui},
+    {"mipsel", &recinto::mipsel, AUDIT_ARCH_MIPSEL, numeriMipselQui},
+    {"mips64el", &recinto::mips64el, AUDIT_ARCH_MIPSEL64, numeriMips64elQui},
 };
+
+// The table holds exactly the architectures a release ships.
+TEST(Rilascio, OgniArchitettura) {
+    std::ifstream elenco(ARCHITETTURE);
+    ASSERT_TRUE(elenco) << ARCHITETTURE;
+    std::set<std::string> delRilascio;
+    for (std::string riga; std::getline(elenco, riga);) {
+        std::istringstream parole(riga);
+        std::string nome;
+        if (parole >> nome && nome[0] != '#') {
+            delRilascio.insert(nome);
+        }
+    }
+    std::set<std::string> descritte;
+    for (const Caso& c : casi) {
+        std::istringstream parole(c.debian);
+        for (std::string nome; parole >> nome;) {
+            EXPECT_TRUE(descritte.insert(nome).second) << nome << " twice";
+        }
+    }
+    EXPECT_EQ(descritte, delRilascio);
+}
+
+// The architectures whose numbers this machine's headers give.
+std::vector<Caso> conNumeri() {
+    std::vector<Caso> v;
+    for (const Caso& c : casi) {
+        if (c.numeri != nullptr) {
+            v.push_back(c);
+        }
+    }
+    return v;
+}
 
 // The numbers of the twelve calls the filter lets through, as the kernel's
 // headers give them.
@@ -388,7 +415,7 @@ TEST(FiltroAmd64, NumeriX32) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Architetture, Filtro, ::testing::ValuesIn(casi),
+INSTANTIATE_TEST_SUITE_P(Architetture, Filtro, ::testing::ValuesIn(conNumeri()),
                          [](const auto& info) { return std::string(info.param.descrizione->nome); });
 #endif
 
