@@ -44,37 +44,11 @@ struct NumeriDelKernel {
 extern const NumeriDelKernel numeriAmd64;
 extern const NumeriDelKernel numeriI386;
 extern const NumeriDelKernel numeriGenerici;  // arm64's and riscv64's
-extern const NumeriDelKernel numeriArm;       // where TASTIERA_NUMERI_ARM
-extern const NumeriDelKernel numeriPpc64el;   // where TASTIERA_NUMERI_PPC64EL
-extern const NumeriDelKernel numeriS390x;     // where TASTIERA_NUMERI_S390X
-extern const NumeriDelKernel numeriMipsel;    // where TASTIERA_NUMERI_MIPSEL
-extern const NumeriDelKernel numeriMips64el;  // where TASTIERA_NUMERI_MIPS64EL
-
-// Those five, null where this machine has no musl header for them
-// (configuring says which), so that test_recinto's table holds every
-// architecture on any machine.
-#ifdef TASTIERA_NUMERI_ARM
-constexpr const NumeriDelKernel* numeriArmQui = &numeriArm;
-#else
-constexpr const NumeriDelKernel* numeriArmQui = nullptr;
-#endif
-#ifdef TASTIERA_NUMERI_PPC64EL
-constexpr const NumeriDelKernel* numeriPpc64elQui = &numeriPpc64el;
-#else
-constexpr const NumeriDelKernel* numeriPpc64elQui = nullptr;
-#endif
-#ifdef TASTIERA_NUMERI_S390X
-constexpr const NumeriDelKernel* numeriS390xQui = &numeriS390x;
-#else
-constexpr const NumeriDelKernel* numeriS390xQui = nullptr;
-#endif
-#ifdef TASTIERA_NUMERI_MIPSEL
-constexpr const NumeriDelKernel* numeriMipselQui = &numeriMipsel;
-#else
-constexpr const NumeriDelKernel* numeriMipselQui = nullptr;
-#endif
-#ifdef TASTIERA_NUMERI_MIPS64EL
-constexpr const NumeriDelKernel* numeriMips64elQui = &numeriMips64el;
-#else
-constexpr const NumeriDelKernel* numeriMips64elQui = nullptr;
-#endif
+// The units of musl's headers are built only where this machine has the
+// header (configuring says which): declared weak, each is null elsewhere, so
+// that test_recinto's table holds every architecture on any machine.
+extern const NumeriDelKernel numeriArm __attribute__((weak));       // where TASTIERA_NUMERI_ARM
+extern const NumeriDelKernel numeriPpc64el __attribute__((weak));   // where TASTIERA_NUMERI_PPC64EL
+extern const NumeriDelKernel numeriS390x __attribute__((weak));     // where TASTIERA_NUMERI_S390X
+extern const NumeriDelKernel numeriMipsel __attribute__((weak));    // where TASTIERA_NUMERI_MIPSEL
+extern const NumeriDelKernel numeriMips64el __attribute__((weak));  // where TASTIERA_NUMERI_MIPS64EL

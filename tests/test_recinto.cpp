@@ -137,11 +137,11 @@ const Caso casi[] = {
     {"i386", &recinto::i386, AUDIT_ARCH_I386, &numeriI386},
     {"arm64", &recinto::arm64, AUDIT_ARCH_AARCH64, &numeriGenerici},
     {"riscv64", &recinto::riscv64, AUDIT_ARCH_RISCV64, &numeriGenerici},
-    {"armel armhf", &recinto::arm, AUDIT_ARCH_ARM, numeriArmQui},
-    {"ppc64el", &recinto::ppc64el, AUDIT_ARCH_PPC64LE, numeriPpc64elQui},
-    {"s390x", &recinto::s390x, AUDIT_ARCH_S390X, numeriS390xQui},
-    {"mipsel", &recinto::mipsel, AUDIT_ARCH_MIPSEL, numeriMipselQui},
-    {"mips64el", &recinto::mips64el, AUDIT_ARCH_MIPSEL64, numeriMips64elQui},
+    {"armel armhf", &recinto::arm, AUDIT_ARCH_ARM, &numeriArm},
+    {"ppc64el", &recinto::ppc64el, AUDIT_ARCH_PPC64LE, &numeriPpc64el},
+    {"s390x", &recinto::s390x, AUDIT_ARCH_S390X, &numeriS390x},
+    {"mipsel", &recinto::mipsel, AUDIT_ARCH_MIPSEL, &numeriMipsel},
+    {"mips64el", &recinto::mips64el, AUDIT_ARCH_MIPSEL64, &numeriMips64el},
 };
 
 // The table holds exactly the architectures a release ships.
