@@ -61,7 +61,7 @@ TOKEN = re.compile(r"0[xX][0-9a-fA-F]+[uUlL]*|\d+[uUlL]*|[A-Za-z_]\w*|==|!=|<=|>
 def objects(copy):
     """The bytes of every object file of the quick targets, by path."""
     found = {}
-    dirs = [os.path.join(copy, "build", "CMakeFiles", t + ".dir") for t in ("campi", "tastiera")]
+    dirs = [os.path.join(copy, "build", "CMakeFiles", t + ".dir") for t in ("libreria", "tastiera")]
     dirs += [os.path.join(copy, "build", "tests", "CMakeFiles", t + ".dir") for t in QUICK_TARGETS.split()]
     for d in dirs:
         for root, _, files in os.walk(d):
