@@ -138,6 +138,10 @@ const Caso casiParola[] = {
      " " + parole(3000), false, false},
     {"ByteAltiENul", std::string("\x85\0\xa0\xff", 4) + "\n", std::string("\x85\0\xa0\xff", 4), "\n", false,
      false},
+    // In the dropped rest, a blank and after it, in the same chunk, a byte
+    // above 127: the fewest bytes that fill a 256-byte chunk from the fifth on.
+    {"SpazioPoiByteAltiNelResto", "abcde " + std::string(254, '\xe8'), "abcd", " " + std::string(254, '\xe8'),
+     false, false},
     {"ZeriAKilobyteFraDueBlocchi", "ab" + std::string(70000, '\0') + "c d", "ab", " d", false, false},
     // The word goes on into the first word of parole(), "abcdef".
     {"ZeriPoiTestoVario", std::string(1500, '\0') + "c" + std::string(700, '\0') + "de" + parole(3000),
