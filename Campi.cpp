@@ -32,11 +32,7 @@ Ingresso& ingresso() {
 
 }  // namespace
 
-Ingresso* usaIngresso(Ingresso* nuovo) {
-    Ingresso* const vecchio = corrente;
-    corrente = nuovo;
-    return vecchio;
-}
+void usaIngresso(Ingresso* nuovo) { corrente = nuovo; }
 
 void scriviTesto(const char* testo) { ingresso().console().scriviTesto(testo); }
 
@@ -47,7 +43,8 @@ void leggiParola(char* campo, std::size_t capacita) {
     if (!apri(in)) {
         return;
     }
-    int c = in.prendiSpazi();
+    in.prendiSpazi();
+    int c = in.guarda();
     if (c == Ingresso::fine) {
         in.segnaFinito();
         in.segnaFallito();
@@ -60,11 +57,9 @@ void leggiParola(char* campo, std::size_t capacita) {
         c = in.guarda();
     }
     campo[n] = '\0';
-    if (c != Ingresso::fine && !spazio(c)) {
-        // The rest of an over-long word goes with it, so it never reaches the next field.
-        c = in.prendiParola();
-    }
-    if (c == Ingresso::fine) {
+    // The rest of an over-long word goes with it, so it never reaches the next field.
+    in.prendiParola();
+    if (in.guarda() == Ingresso::fine) {
         in.segnaFinito();  // the word itself was read
     }
 }

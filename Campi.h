@@ -29,10 +29,9 @@ void scriviFineRiga();
 
 // The input the readers share is an Ingresso (Ingresso.h): unless this said
 // otherwise, one over the system's console, made at its first use. Makes
-// `nuovo` the input of every later read (nullptr: the system's) and returns
-// the one it replaces.
+// `nuovo` the input of every later read; nullptr makes it the system's again.
 class Ingresso;
-Ingresso* usaIngresso(Ingresso* nuovo);
+void usaIngresso(Ingresso* nuovo);
 
 // Skips whitespace, across any number of lines, then takes one word into
 // `campo`: its first `capacita` characters are stored and terminated, the rest

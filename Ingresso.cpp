@@ -131,7 +131,7 @@ bool Ingresso::riempi() {
     return caricati_ > 0;
 }
 
-int Ingresso::prendiSpazi() {
+void Ingresso::prendiSpazi() {
     while (guarda() != fine) {
         if (posizione_ < spaziIniziali_) {
             posizione_ = spaziIniziali_;
@@ -144,13 +144,12 @@ int Ingresso::prendiSpazi() {
         }
         conta(salto, posizione_ - dopoIPezzi);
         if (posizione_ < caricati_) {
-            return static_cast<unsigned char>(blocco_[posizione_]);
+            return;
         }
     }
-    return fine;
 }
 
-int Ingresso::prendiParola() {
+void Ingresso::prendiParola() {
     while (guarda() != fine) {
         const std::size_t salto = pezziDiParola(blocco_ + posizione_, caricati_ - posizione_);
         posizione_ += salto;
@@ -160,8 +159,7 @@ int Ingresso::prendiParola() {
         }
         conta(salto, posizione_ - dopoIPezzi);
         if (posizione_ < caricati_) {
-            return static_cast<unsigned char>(blocco_[posizione_]);
+            return;
         }
     }
-    return fine;
 }

@@ -42,10 +42,10 @@ public:
     // Takes the byte that guarda() has just returned; never call it after `fine`.
     void prendi() { ++posizione_; }
     // Take bytes as long as they are whitespace (prendiSpazi) or are not
-    // (prendiParola, 0 bytes included), a block at a time. Both return what
-    // guarda() would return next.
-    int prendiSpazi();
-    int prendiParola();
+    // (prendiParola, 0 bytes included), a block at a time; guarda() then
+    // tells what stopped them.
+    void prendiSpazi();
+    void prendiParola();
 
     // How many bytes have been taken so far, each CR LF counted as one.
     std::uint64_t presi() const { return presiPrima_ + posizione_; }

@@ -19,9 +19,9 @@ void misura(benchmark::State& stato, const std::string& dati, Lettura lettura) {
     for (auto _ : stato) {
         Memoria memoria(dati, {pezzo});
         Ingresso in(memoria);
-        Ingresso* precedente = usaIngresso(&in);
+        usaIngresso(&in);
         lettura(in);
-        usaIngresso(precedente);
+        usaIngresso(nullptr);
     }
     stato.SetBytesProcessed(static_cast<int64_t>(stato.iterations() * dati.size()));
 }

@@ -55,13 +55,16 @@ private:
     std::size_t letti_ = 0;
 };
 
-// A fresh console input over `dati`, used by the readers for as long as it lives.
+// A fresh console input over `dati`, used by the readers for as long as it
+// lives; then the system's again. One at a time: they do not nest.
 struct IngressoDiProva {
     IngressoDiProva(std::string testo, std::vector<std::size_t> pezzi)
-        : dati(std::move(testo)), memoria(this->dati, std::move(pezzi)), precedente(usaIngresso(&ingresso)) {}
+        : dati(std::move(testo)), memoria(this->dati, std::move(pezzi)) {
+        usaIngresso(&ingresso);
+    }
     IngressoDiProva(std::string testo, std::size_t pezzo)
         : IngressoDiProva(std::move(testo), std::vector<std::size_t>{pezzo}) {}
-    ~IngressoDiProva() { usaIngresso(precedente); }
+    ~IngressoDiProva() { usaIngresso(nullptr); }
     IngressoDiProva(const IngressoDiProva&) = delete;
     IngressoDiProva& operator=(const IngressoDiProva&) = delete;
 
@@ -78,5 +81,4 @@ struct IngressoDiProva {
     const std::string dati;  // first: the console reads from it
     Memoria memoria;
     Ingresso ingresso{memoria};
-    Ingresso* precedente;
 };

@@ -35,10 +35,10 @@ TEST_P(Scansioni, OgniByteAPezzi) {
     const Corsa& corsa = GetParam();
     Memoria memoria(corsa.dati, {std::size_t{1} << 16});  // as from a pipe
     Ingresso in(memoria);
-    Ingresso* const precedente = usaIngresso(&in);
+    usaIngresso(&in);
     char campo[5];
     leggiParola(campo, 4);
-    usaIngresso(precedente);
+    usaIngresso(nullptr);
     ASSERT_EQ(in.presi() + 2, corsa.dati.size());
 
     // What is left to one byte at a time is the ends of blocks and of runs:
