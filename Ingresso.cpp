@@ -16,19 +16,24 @@ namespace {
 // after go one at a time.
 constexpr std::size_t pezzo = 256;
 
+// Whether any byte of the chunk from p[0] meets `ferma` (a lambda, so that
+// it is inlined into the chunk's loop).
+template <typename Condizione>
+bool pezzoCon(const char* p, Condizione ferma) {
+    unsigned char fermati = 0;
+    for (std::size_t j = 0; j < pezzo; ++j) {
+        fermati |= static_cast<unsigned char>(ferma(static_cast<unsigned char>(p[j])));
+    }
+    return fermati != 0;
+}
+
 // How many bytes from p[0] on, within n, lie in whole chunks none of whose
-// bytes meets `ferma` (a lambda, so that it is inlined into the chunk's loop).
+// bytes meets `ferma`.
 template <typename Condizione>
 std::size_t pezziSenza(const char* p, std::size_t n, Condizione ferma) {
     std::size_t i = 0;
-    for (; n - i >= pezzo; i += pezzo) {
-        unsigned char fermati = 0;
-        for (std::size_t j = 0; j < pezzo; ++j) {
-            fermati |= static_cast<unsigned char>(ferma(static_cast<unsigned char>(p[i + j])));
-        }
-        if (fermati != 0) {
-            break;
-        }
+    while (n - i >= pezzo && !pezzoCon(p + i, ferma)) {
+        i += pezzo;
     }
     return i;
 }
@@ -39,8 +44,9 @@ constexpr auto unoSpazio = [](unsigned char b) { return spazio(b); };
 
 // The same as pezziSenza(p, n, unoSpazio), for the rest of a long word, which
 // is mostly bytes above the space: one comparison a byte tells a chunk of
-// them, and only a chunk with a lower byte gets the full test.
-std::size_t pezziDiParola(const char* p, std::size_t n) {
+// them, and only a chunk with a lower byte gets the full test, counted in
+// `provati`, a chunk's bytes at a time.
+std::size_t pezziDiParola(const char* p, std::size_t n, std::uint64_t& provati) {
     std::size_t i = 0;
     for (; n - i >= pezzo; i += pezzo) {
         unsigned char minimo = 0xff;
@@ -48,8 +54,11 @@ std::size_t pezziDiParola(const char* p, std::size_t n) {
             const auto b = static_cast<unsigned char>(p[i + j]);
             minimo = b < minimo ? b : minimo;
         }
-        if (minimo <= ' ' && pezziSenza(p + i, pezzo, unoSpazio) == 0) {
-            break;
+        if (minimo <= ' ') {
+            provati += pezzo;
+            if (pezzoCon(p + i, unoSpazio)) {
+                break;
+            }
         }
     }
     return i;
@@ -151,7 +160,8 @@ void Ingresso::prendiSpazi() {
 
 void Ingresso::prendiParola() {
     while (guarda() != fine) {
-        const std::size_t salto = pezziDiParola(blocco_ + posizione_, caricati_ - posizione_);
+        const std::size_t salto =
+            pezziDiParola(blocco_ + posizione_, caricati_ - posizione_, lavoro_.provati);
         posizione_ += salto;
         const std::size_t dopoIPezzi = posizione_;
         while (posizione_ < caricati_ && !spazio(static_cast<unsigned char>(blocco_[posizione_]))) {

@@ -51,11 +51,14 @@ public:
     std::uint64_t presi() const { return presiPrima_ + posizione_; }
 
     // The block scans' work so far, in bytes: passed over a whole chunk at a
-    // time, and looked at one at a time. Counted rather than timed, so that
-    // the tests hold the scans to their shape whatever else the machine does.
+    // time, looked at one at a time, and, of a word's rest, given the full
+    // whitespace test a chunk at a time because the chunk's lowest byte did
+    // not rule it out. Counted rather than timed, so that the tests hold the
+    // scans to their shape whatever else the machine does.
     struct Lavoro {
         std::uint64_t aPezzi = 0;
         std::uint64_t unoAUno = 0;
+        std::uint64_t provati = 0;
     };
     const Lavoro& lavoro() const { return lavoro_; }
 
