@@ -5,6 +5,10 @@
 // A carriage return directly followed by a newline is handed out as one
 // newline, a lone carriage return as itself. At the end, what was read ahead
 // and not taken goes back to the console where it can (a shared file).
+//
+// Whatever the input's length, an Ingresso holds 72 KiB and a few bytes:
+// the block and a bit for each of its bytes. The program's one is static;
+// one made on a stack takes as much of it.
 #pragma once
 
 #include <cstddef>

@@ -46,6 +46,21 @@ void modelloRigheVuote(benchmark::State& stato) {
     stato.SetBytesProcessed(static_cast<int64_t>(stato.iterations() * blanchi.size()));
 }
 
+// Empty lines ended by CR LF, as from Windows: every block's pairs are
+// joined as it is filled, and the marks of the joins cleared after it.
+void saltaRigheCrLf(benchmark::State& stato) {
+    std::string dati;
+    for (int i = 0; i < 1 << 20; ++i) {
+        dati += "\r\n";
+    }
+    dati += "x\n";
+    misura(stato, dati, [](Ingresso&) {
+        char campo[5];
+        leggiParola(campo, 4);
+        benchmark::DoNotOptimize(campo);
+    });
+}
+
 void scartaParolaLunga(benchmark::State& stato) {
     const std::string dati = std::string(2 << 20, 'x') + "\n";
     misura(stato, dati, [](Ingresso&) {
@@ -81,6 +96,7 @@ void scartaResti(benchmark::State& stato) {
 
 BENCHMARK(saltaRigheVuote);
 BENCHMARK(modelloRigheVuote);
+BENCHMARK(saltaRigheCrLf);
 BENCHMARK(scartaParolaLunga);
 BENCHMARK(scartaZeriInParola);
 BENCHMARK(scartaResti);
