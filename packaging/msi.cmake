@@ -1,11 +1,12 @@
 # The Windows installer made of the .zip: cmake -DZIP=... -DMSI=... [-DVERSIONE=...] -P msi.cmake.
 # wixl builds it from tastiera.wxs, with the zip's files; msibuild then adds
-# what wixl cannot write: the install folder appended to the system PATH on
-# install and taken out again on removal (the Environment table and its two
-# actions). Every code in it is derived from fixed names and the version,
-# never drawn at random, and its times are the commit's (SOURCE_DATE_EPOCH),
-# so that the same zip gives the same bytes. VERSIONE defaults to the zip's;
-# the tests give an older one, to install the same files as an upgrade.
+# what wixl cannot write: the program's version in the File table, and the
+# install folder appended to the system PATH on install and taken out again
+# on removal (the Environment table and its two actions). Every code in it
+# is derived from fixed names and the version, never drawn at random, and
+# its times are the commit's (SOURCE_DATE_EPOCH), so that the same zip gives
+# the same bytes. VERSIONE defaults to the zip's; the tests give an older
+# one, to install the same files as an upgrade.
 # Needs wixl, msitools and faketime.
 cmake_minimum_required(VERSION 3.25)
 foreach(programma wixl msibuild faketime)
@@ -38,6 +39,22 @@ codice(componente "tastiera component")
 codice(prodotto "tastiera product ${VERSIONE}")
 codice(pacchetto "tastiera package ${VERSIONE}")
 
+# The program's version, as its version resource has it (VS_FIXEDFILEINFO,
+# after its signature FEEF04BD): the File table's, with its language, so
+# that Windows Installer compares the program by version.
+file(READ ${lavoro}/${cartella}/tastiera.exe esadecimale HEX)
+if(NOT esadecimale MATCHES "bd04effe00000100(....)(....)(....)(....)")
+  message(FATAL_ERROR "msi.cmake: tastiera.exe has no version resource")
+endif()
+set(versioneProgramma "")
+foreach(parte 2 1 4 3)  # each half of each 32-bit word little-endian, the high half second
+  string(SUBSTRING ${CMAKE_MATCH_${parte}} 2 2 alto)
+  string(SUBSTRING ${CMAKE_MATCH_${parte}} 0 2 basso)
+  math(EXPR numero "0x${alto}${basso}")
+  list(APPEND versioneProgramma ${numero})
+endforeach()
+list(JOIN versioneProgramma . versioneProgramma)
+
 string(TIMESTAMP quando "%Y-%m-%d %H:%M:%S" UTC)  # SOURCE_DATE_EPOCH's
 execute_process(
   COMMAND ${CMAKE_COMMAND} -E env TZ=UTC ${percorso_faketime} -f "${quando}"
@@ -54,6 +71,7 @@ execute_process(
           -q "INSERT INTO `Environment` (`Environment`, `Name`, `Value`, `Component_`) VALUES ('PATH', '=-*PATH', '[~];[INSTALLDIR]', 'Programma')"
           -q "INSERT INTO `InstallExecuteSequence` (`Action`, `Sequence`) VALUES ('RemoveEnvironmentStrings', 3300)"
           -q "INSERT INTO `InstallExecuteSequence` (`Action`, `Sequence`) VALUES ('WriteEnvironmentStrings', 5200)"
+          -q "UPDATE `File` SET `Version` = '${versioneProgramma}', `Language` = '1033' WHERE `File` = 'tastiera.exe'"
   COMMAND_ERROR_IS_FATAL ANY)
 execute_process(COMMAND ${msibuild} -s "tastiera ${VERSIONE}" "The tastiera developers" "x64;1033" "{${pacchetto}}"
                 COMMAND_ERROR_IS_FATAL ANY)

@@ -2,8 +2,9 @@
 # The Windows installer under Wine, in a prefix of this test's own with one
 # lasting server, stopped however the test ends. The package made again
 # from the zip is the same bytes, and has the tables an upgrade and the
-# PATH entry need. A damaged package, and removing the product when it is
-# not installed, both fail and change nothing. Installed, it holds the
+# PATH entry need; the program's version resource and the File table
+# give its version. A damaged package, and removing the product when it
+# is not installed, both fail and change nothing. Installed, it holds the
 # zip's files, is one product, puts its folder on the system PATH once,
 # and `tastiera`, run by name in a new cmd in another folder, goes through
 # the end-to-end table; removed, it leaves the prefix as it was. The same
@@ -31,7 +32,7 @@ echo "-- the package made again from $(basename "$zip"): the same bytes"
 "$cmake" -DZIP="$zip" -DMSI="$lavoro/di-nuovo.msi" -P "$sorgenti/packaging/msi.cmake"
 cmp "$msi" "$lavoro/di-nuovo.msi" || fallito "$(basename "$msi") is not what its zip makes again"
 
-echo "-- its tables"
+echo "-- its tables, and the program's version"
 # msiinfo exports a table with CR LF line ends.
 tabella() { msiinfo export "$msi" "$1" | tr -d '\r'; }
 tabelle=$(msiinfo tables "$msi")
@@ -45,6 +46,18 @@ done
 grep -qx "ALLUSERS	1" <(tabella Property) || fallito "not a per-machine package"
 codice=$(tabella Property | sed -n 's/^ProductCode	//p')
 [[ $codice =~ ^\{[0-9A-F-]{36}\}$ ]] || fallito "no product code: $codice"
+# The version resource's strings, each name followed by its value.
+mkdir "$lavoro/zip"
+(cd "$lavoro/zip" && "$cmake" -E tar xf "$zip")
+risorsa=$(strings -el "$lavoro/zip/tastiera-$versione-win64/tastiera.exe")
+for voce in "FileVersion:$versione" "ProductVersion:$versione" "OriginalFilename:tastiera.exe" \
+    "CompanyName:The tastiera developers" "FileDescription:tastiera: .*" "LegalCopyright:Copyright (c) .*"; do
+    grep -A 1 -x "${voce%%:*}" <<< "$risorsa" | sed -n 2p | grep -qx "${voce#*:}" ||
+        fallito "tastiera.exe's version resource has no ${voce%%:*} ${voce#*:}"
+done
+grep -qx "tastiera.exe	Programma	tastiera.exe	[0-9]*	$versione.0	1033	.*" <(tabella File) ||
+    fallito "the File table has not the program's version: $(tabella File | grep '^tastiera.exe')"
+
 
 # The same files as an older version: an upgrade to test.
 IFS=. read -r maggiore minore _ <<< "$versione"
@@ -95,8 +108,6 @@ installato() {
 rimosso() {
     stato | diff "$lavoro/prima.txt" - || fallito "the prefix is not as it was before the install"
 }
-mkdir "$lavoro/zip"
-(cd "$lavoro/zip" && "$cmake" -E tar xf "$zip")
 
 echo "-- installed: the zip's files, one product, its folder once on PATH"
 [ "$(msiexec /i "$msi")" -eq 0 ] || fallito "$versione did not install"
