@@ -3,10 +3,12 @@
 # what wixl cannot write: the program's version in the File table, and the
 # install folder appended to the system PATH on install and taken out again
 # on removal (the Environment table and its two actions). Every code in it
-# is derived from fixed names and the version, never drawn at random, and
-# its times are the commit's (SOURCE_DATE_EPOCH), so that the same zip gives
-# the same bytes. VERSIONE defaults to the zip's; the tests give an older
-# one, to install the same files as an upgrade.
+# is derived, never drawn at random: the product's from the version, the
+# package's from the package's own bytes, so that any change to the package
+# gives it a new one, as Windows Installer requires. Its times are the
+# commit's (SOURCE_DATE_EPOCH), so that the same zip gives the same bytes.
+# VERSIONE defaults to the zip's; the tests give an older one, to install
+# the same files as an upgrade.
 # Needs wixl, msitools and faketime.
 cmake_minimum_required(VERSION 3.25)
 foreach(programma wixl msibuild faketime)
@@ -37,7 +39,6 @@ endfunction()
 codice(aggiornamento "tastiera")  # the same for every version: what an upgrade looks for
 codice(componente "tastiera component")
 codice(prodotto "tastiera product ${VERSIONE}")
-codice(pacchetto "tastiera package ${VERSIONE}")
 
 # The program's version, as its version resource has it (VS_FIXEDFILEINFO,
 # after its signature FEEF04BD): the File table's, with its language, so
@@ -62,8 +63,7 @@ execute_process(
           -D CodiceProdotto=${prodotto} -D CodiceAggiornamento=${aggiornamento} -D CodiceComponente=${componente}
           -o ${MSI} ${CMAKE_CURRENT_LIST_DIR}/tastiera.wxs
   WORKING_DIRECTORY ${lavoro} COMMAND_ERROR_IS_FATAL ANY)
-# msibuild takes its summary information (-s) only alone, last of all: the
-# package code, which wixl draws at random, derived like the others.
+# msibuild takes its summary information (-s) only alone, last of all.
 set(msibuild ${CMAKE_COMMAND} -E env TZ=UTC ${percorso_faketime} -f "${quando}" ${percorso_msibuild} ${MSI})
 execute_process(
   COMMAND ${msibuild}
@@ -73,6 +73,15 @@ execute_process(
           -q "INSERT INTO `InstallExecuteSequence` (`Action`, `Sequence`) VALUES ('WriteEnvironmentStrings', 5200)"
           -q "UPDATE `File` SET `Version` = '${versioneProgramma}', `Language` = '1033' WHERE `File` = 'tastiera.exe'"
   COMMAND_ERROR_IS_FATAL ANY)
-execute_process(COMMAND ${msibuild} -s "tastiera ${VERSIONE}" "The tastiera developers" "x64;1033" "{${pacchetto}}"
-                COMMAND_ERROR_IS_FATAL ANY)
+# The package code, which wixl draws at random: first one fixed code, then
+# the code derived from the package's bytes as they are with that one.
+function(sommario codice)
+  execute_process(COMMAND ${msibuild} -s "tastiera ${VERSIONE}" "The tastiera developers" "x64;1033" "{${codice}}"
+                  COMMAND_ERROR_IS_FATAL ANY)
+endfunction()
+codice(provvisorio "tastiera package")
+sommario(${provvisorio})
+file(SHA256 ${MSI} impronta)
+codice(pacchetto "tastiera package ${impronta}")
+sommario(${pacchetto})
 file(REMOVE_RECURSE ${lavoro})

@@ -1,10 +1,11 @@
 #!/bin/bash
 # The Windows installer under Wine, in a prefix of this test's own with one
 # lasting server, stopped however the test ends. The package made again
-# from the zip is the same bytes, and has the tables an upgrade and the
-# PATH entry need; the program's version resource and the File table
-# give its version. A damaged package, and removing the product when it
-# is not installed, both fail and change nothing. Installed, it holds the
+# from the zip is the same bytes, made of a zip with one text changed it
+# has another package code, and it has the tables an upgrade and the PATH
+# entry need; the program's version resource and the File table give its
+# version. A damaged package, and removing the product when it is not
+# installed, both fail and change nothing. Installed, it holds the
 # zip's files, is one product, puts its folder on the system PATH once,
 # and `tastiera`, run by name in a new cmd in another folder, goes through
 # the end-to-end table; removed, it leaves the prefix as it was. The same
@@ -31,6 +32,21 @@ export SOURCE_DATE_EPOCH
 echo "-- the package made again from $(basename "$zip"): the same bytes"
 "$cmake" -DZIP="$zip" -DMSI="$lavoro/di-nuovo.msi" -P "$sorgenti/packaging/msi.cmake"
 cmp "$msi" "$lavoro/di-nuovo.msi" || fallito "$(basename "$msi") is not what its zip makes again"
+
+echo "-- made of the same zip with one text changed: another package code"
+mkdir "$lavoro/cambiato"
+(
+    cd "$lavoro/cambiato"
+    "$cmake" -E tar xf "$zip"
+    printf 'One more line.\r\n' >> "tastiera-$versione-win64/LICENSE.txt"
+    "$cmake" -E tar cf "tastiera-$versione-win64.zip" --format=zip "tastiera-$versione-win64"
+)
+"$cmake" -DZIP="$lavoro/cambiato/tastiera-$versione-win64.zip" -DMSI="$lavoro/cambiato.msi" \
+    -P "$sorgenti/packaging/msi.cmake"
+codicePacchetto() { msiinfo suminfo "$1" | sed -n 's/^Revision number (UUID): //p'; }
+[[ $(codicePacchetto "$msi") =~ ^\{[0-9A-F-]{36}\}$ ]] || fallito "no package code: $(codicePacchetto "$msi")"
+[ "$(codicePacchetto "$msi")" != "$(codicePacchetto "$lavoro/cambiato.msi")" ] ||
+    fallito "a changed package kept the package code $(codicePacchetto "$msi")"
 
 echo "-- its tables, and the program's version"
 # msiinfo exports a table with CR LF line ends.
