@@ -1,7 +1,7 @@
 # The Windows installer made of the .zip: cmake -DZIP=... -DMSI=... [-DVERSIONE=...] -P msi.cmake.
 # wixl builds it from tastiera.wxs, with the zip's files; msibuild then adds
 # what wixl cannot write: the program's version in the File table, and the
-# install folder appended to the system PATH on install and taken out again
+# install folder put first on the system PATH on install and taken out again
 # on removal (the Environment table and its two actions). Every code in it
 # is derived, never drawn at random: the product's from the version, the
 # package's from the package's own bytes, so that any change to the package
@@ -65,10 +65,15 @@ execute_process(
   WORKING_DIRECTORY ${lavoro} COMMAND_ERROR_IS_FATAL ANY)
 # msibuild takes its summary information (-s) only alone, last of all.
 set(msibuild ${CMAKE_COMMAND} -E env TZ=UTC ${percorso_faketime} -f "${quando}" ${percorso_msibuild} ${MSI})
+# The folder goes first on PATH ([INSTALLDIR];[~]), where it shadows
+# nothing: it holds no program but tastiera.exe. Appended ([~];...), Wine
+# would write it after a ';' even where the PATH already ends in one, and
+# take it out without the ';' before it: an empty entry, where Wine's cmd
+# stops looking.
 execute_process(
   COMMAND ${msibuild}
           -q "CREATE TABLE `Environment` (`Environment` CHAR(72) NOT NULL, `Name` CHAR(255) NOT NULL LOCALIZABLE, `Value` CHAR(255) LOCALIZABLE, `Component_` CHAR(72) NOT NULL PRIMARY KEY `Environment`)"
-          -q "INSERT INTO `Environment` (`Environment`, `Name`, `Value`, `Component_`) VALUES ('PATH', '=-*PATH', '[~];[INSTALLDIR]', 'Programma')"
+          -q "INSERT INTO `Environment` (`Environment`, `Name`, `Value`, `Component_`) VALUES ('PATH', '=-*PATH', '[INSTALLDIR];[~]', 'Programma')"
           -q "INSERT INTO `InstallExecuteSequence` (`Action`, `Sequence`) VALUES ('RemoveEnvironmentStrings', 3300)"
           -q "INSERT INTO `InstallExecuteSequence` (`Action`, `Sequence`) VALUES ('WriteEnvironmentStrings', 5200)"
           -q "UPDATE `File` SET `Version` = '${versioneProgramma}', `Language` = '1033' WHERE `File` = 'tastiera.exe'"

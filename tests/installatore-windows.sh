@@ -5,12 +5,15 @@
 # has another package code, and it has the tables an upgrade and the PATH
 # entry need; the program's version resource and the File table give its
 # version. A damaged package, and removing the product when it is not
-# installed, both fail and change nothing. Installed, it holds the
-# zip's files, is one product, puts its folder on the system PATH once,
-# and `tastiera`, run by name in a new cmd in another folder, goes through
-# the end-to-end table; removed, it leaves the prefix as it was. The same
-# files as an older version, then this one over them: one product, this
-# one, and the older one is then refused; removed, the prefix is as it was.
+# installed, both fail and change nothing. Installed, it holds the zip's
+# files, is one product, and puts its folder first on the system PATH, the
+# rest of the PATH as it was; `tastiera`, run by name in a new cmd in
+# another folder, goes through the end-to-end table. Reinstalled over
+# itself, nothing changes; removed, it leaves the prefix as it was, PATH
+# byte for byte. Installed again, and as an upgrade over the same files as
+# an older version, it is the same, and the older one is then refused; so
+# it is on a PATH that already ended in ';', which it leaves so. After each
+# of those `tastiera` runs by name again.
 # Usage: installatore-windows.sh ZIP MSI WORKDIR CMAKE TEST_DIALOGO
 set -euo pipefail
 zip=$(realpath "$1") msi=$(realpath "$2") lavoro=$3 cmake=$4 dialogo=$(realpath "$5")
@@ -74,13 +77,14 @@ done
 grep -qx "tastiera.exe	Programma	tastiera.exe	[0-9]*	$versione.0	1033	.*" <(tabella File) ||
     fallito "the File table has not the program's version: $(tabella File | grep '^tastiera.exe')"
 
-
 # The same files as an older version: an upgrade to test.
 IFS=. read -r maggiore minore _ <<< "$versione"
 if [ "$minore" -gt 0 ]; then vecchia=$maggiore.$((minore - 1)).0; else vecchia=$((maggiore - 1)).0.0; fi
 "$cmake" -DZIP="$zip" -DMSI="$lavoro/vecchio.msi" -DVERSIONE="$vecchia" -P "$sorgenti/packaging/msi.cmake"
 
-export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEPREFIX=$lavoro/wine TMPDIR=$lavoro/tmp
+# Wine's menu builder would write into $HOME: none is started.
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=" WINEPREFIX=$lavoro/wine \
+    TMPDIR=$lavoro/tmp
 trap 'timeout -k 5 30 wineserver -k 2> /dev/null || true' EXIT
 senzaCaso=""
 if setarch -R true 2> /dev/null; then senzaCaso="setarch -R"; fi
@@ -92,13 +96,12 @@ timeout -k 5 30 wineserver -p < /dev/null > /dev/null 2>&1
 w() { timeout -k 5 120 wine "$@" < /dev/null 2> /dev/null | tr -d '\r'; }
 ambiente='HKLM\System\CurrentControlSet\Control\Session Manager\Environment'
 disinstalla='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
-cartella="$WINEPREFIX/drive_c/Program Files/tastiera"
+unix() { echo "$WINEPREFIX/drive_c/$(sed 's/^C:\\//; s/\\/\//g' <<< "$1")"; }
+predefinita='C:\Program Files\tastiera'
 percorso() { w reg query "$ambiente" /v PATH | sed -n 's/^ *PATH *REG_[A-Z_]* *//p'; }
-# Wine leaves the separator of an entry it takes out: empty entries do not count.
-voci() { percorso | tr ';' '\n' | grep -v '^$' || true; }
 prodotti() { w reg query "$disinstalla" /s | grep -E '^HKEY|DisplayName|DisplayVersion' || true; }
 stato() {
-    voci
+    percorso
     prodotti
     find "$WINEPREFIX/drive_c/Program Files" | sort
 }
@@ -108,6 +111,7 @@ msiexec() {
     echo $esito
 }
 stato > "$lavoro/prima.txt"
+inizio=$(percorso)
 
 echo "-- a damaged package and a removal of what is not installed: refused, nothing changed"
 head -c "$(($(stat -c %s "$msi") / 2))" "$msi" > "$lavoro/rotto.msi"
@@ -115,34 +119,63 @@ head -c "$(($(stat -c %s "$msi") / 2))" "$msi" > "$lavoro/rotto.msi"
 [ "$(msiexec /x "$codice")" -ne 0 ] || fallito "removing a product that is not installed succeeded"
 stato | diff "$lavoro/prima.txt" - || fallito "the prefix changed"
 
+# Installed into the folder $1, the PATH having been $2 before: this
+# version alone, its files there, and that folder first on the PATH,
+# before the rest as it was.
 installato() {
     [ "$(prodotti | grep -c '^HKEY')" -eq 1 ] || fallito "not one product installed: $(prodotti)"
     prodotti | grep -q "DisplayVersion *REG_SZ *$versione$" || fallito "installed: $(prodotti)"
-    [ "$(voci | grep -cix 'C:\\Program Files\\tastiera\\\{0,1\}')" -eq 1 ] || fallito "PATH: $(percorso)"
-    diff -r "$lavoro/zip/tastiera-$versione-win64" "$cartella" || fallito "the installed files are not the zip's"
+    local ora
+    ora=$(percorso)
+    [ "$ora" = "$1\\;$2" ] || fallito "PATH: $ora, not $1\\ before $2"
+    diff -r "$lavoro/zip/tastiera-$versione-win64" "$(unix "$1")" || fallito "the installed files are not the zip's"
+}
+perNome() {
+    (cd "$lavoro/altrove" && TASTIERA_WINDOWS=1 TASTIERA_COMANDO="wine cmd /c tastiera" \
+        timeout -k 5 600 "$dialogo" --gtest_brief=1 --gtest_filter="Casi/Dialogo.$1") ||
+        fallito "tastiera by name: the dialogues differ"
 }
 rimosso() {
     stato | diff "$lavoro/prima.txt" - || fallito "the prefix is not as it was before the install"
 }
 
-echo "-- installed: the zip's files, one product, its folder once on PATH"
+echo "-- installed: the zip's files, one product, its folder first on PATH"
 [ "$(msiexec /i "$msi")" -eq 0 ] || fallito "$versione did not install"
-installato
-# Before the upgrade below: Wine's cmd stops looking at the first empty PATH
-# entry, and Wine leaves one where it took the folder out.
+installato "$predefinita" "$inizio"
 echo "-- tastiera by name, in a new cmd in another folder: the end-to-end table"
-(cd "$lavoro/altrove" && TASTIERA_WINDOWS=1 TASTIERA_COMANDO="wine cmd /c tastiera" \
-    timeout -k 5 600 "$dialogo" --gtest_brief=1 --gtest_filter='Casi/Dialogo.*') || fallito "the dialogues differ"
+perNome '*'
+echo "-- reinstalled over itself, every file and entry written again: the same, and tastiera by name"
+[ "$(msiexec /i "$msi" REINSTALL=ALL REINSTALLMODE=vomus)" -eq 0 ] || fallito "$versione was not reinstalled"
+installato "$predefinita" "$inizio"
+perNome 'UscitaEsatta/tipico'
 echo "-- removed: its folder, PATH entry and Uninstall entry gone"
 [ "$(msiexec /x "$msi")" -eq 0 ] || fallito "$versione was not removed"
 rimosso
 
-echo "-- $vecchia, then $versione over it: one product, $versione; $vecchia again: refused"
+echo "-- installed again: the same, and tastiera by name"
+[ "$(msiexec /i "$msi")" -eq 0 ] || fallito "$versione did not install again"
+installato "$predefinita" "$inizio"
+perNome 'UscitaEsatta/tipico'
+[ "$(msiexec /x "$msi")" -eq 0 ] || fallito "$versione was not removed"
+rimosso
+
+echo "-- $vecchia, then $versione over it: one product, $versione, tastiera by name; $vecchia again: refused"
 [ "$(msiexec /i "$lavoro/vecchio.msi")" -eq 0 ] || fallito "$vecchia did not install"
 [ "$(msiexec /i "$msi")" -eq 0 ] || fallito "$versione did not install over $vecchia"
-installato
+installato "$predefinita" "$inizio"
+perNome 'UscitaEsatta/tipico'
 [ "$(msiexec /i "$lavoro/vecchio.msi")" -ne 0 ] || fallito "$vecchia installed over $versione"
-installato
+installato "$predefinita" "$inizio"
 [ "$(msiexec /x "$msi")" -eq 0 ] || fallito "$versione was not removed"
+rimosso
+
+echo "-- on a PATH that ended in ';': the folder first, that PATH after it, as it was"
+w reg add "$ambiente" /v PATH /t REG_EXPAND_SZ /d "$inizio;" /f > /dev/null
+[ "$(msiexec /i "$msi")" -eq 0 ] || fallito "$versione did not install"
+installato "$predefinita" "$inizio;"
+perNome 'UscitaEsatta/tipico'
+[ "$(msiexec /x "$msi")" -eq 0 ] || fallito "$versione was not removed"
+[ "$(percorso)" = "$inizio;" ] || fallito "PATH after the removal: $(percorso), not $inizio;"
+w reg add "$ambiente" /v PATH /t REG_EXPAND_SZ /d "$inizio" /f > /dev/null
 rimosso
 echo "installatore-windows.sh: all passed"
