@@ -56,10 +56,19 @@ foreach(parte 2 1 4 3)  # each half of each 32-bit word little-endian, the high 
 endforeach()
 list(JOIN versioneProgramma . versioneProgramma)
 
+# The Apps list's estimated size, in KiB: the files' own, rounded up.
+set(byte 0)
+file(GLOB nomi ${lavoro}/${cartella}/*)
+foreach(uno IN LISTS nomi)
+  file(SIZE ${uno} dimensione)
+  math(EXPR byte "${byte} + ${dimensione}")
+endforeach()
+math(EXPR dimensione "(${byte} + 1023) / 1024")
+
 string(TIMESTAMP quando "%Y-%m-%d %H:%M:%S" UTC)  # SOURCE_DATE_EPOCH's
 execute_process(
   COMMAND ${CMAKE_COMMAND} -E env TZ=UTC ${percorso_faketime} -f "${quando}"
-          ${percorso_wixl} -a x64 -D Versione=${VERSIONE} -D Cartella=${cartella}
+          ${percorso_wixl} -a x64 -D Versione=${VERSIONE} -D Cartella=${cartella} -D Dimensione=${dimensione}
           -D CodiceProdotto=${prodotto} -D CodiceAggiornamento=${aggiornamento} -D CodiceComponente=${componente}
           -o ${MSI} ${CMAKE_CURRENT_LIST_DIR}/tastiera.wxs
   WORKING_DIRECTORY ${lavoro} COMMAND_ERROR_IS_FATAL ANY)

@@ -2,18 +2,21 @@
 # The Windows installer under Wine, in a prefix of this test's own with one
 # lasting server, stopped however the test ends. The package made again
 # from the zip is the same bytes, made of a zip with one text changed it
-# has another package code, and it has the tables an upgrade and the PATH
-# entry need; the program's version resource and the File table give its
-# version. A damaged package, and removing the product when it is not
-# installed, both fail and change nothing. Installed, it holds the zip's
-# files, is one product, and puts its folder first on the system PATH, the
-# rest of the PATH as it was; `tastiera`, run by name in a new cmd in
-# another folder, goes through the end-to-end table. Reinstalled over
-# itself, nothing changes; removed, it leaves the prefix as it was, PATH
-# byte for byte. Installed again, and as an upgrade over the same files as
-# an older version, it is the same, and the older one is then refused; so
-# it is on a PATH that already ended in ';', which it leaves so. After each
-# of those `tastiera` runs by name again.
+# has another package code, and it has the tables an upgrade, the
+# remembered folder and the PATH entry need; the program's version
+# resource and the File table give its version. A damaged package, and
+# removing the product when it is not installed, both fail and change
+# nothing. Installed, it holds the zip's files, is one product, listed with
+# its folder and size and no Modify, and puts its folder first on the
+# system PATH, the rest of the PATH as it was; `tastiera`, run by name in a
+# new cmd in another folder, goes through the end-to-end table. Reinstalled
+# over itself, nothing changes; removed, it leaves the prefix as it was,
+# PATH byte for byte. Installed again, and as an upgrade over the same
+# files as an older version, it is the same, and the older one is then
+# refused; so it is over an older version installed into a folder of the
+# user's choice, which it keeps, leaving one copy there and one PATH entry;
+# and so it is on a PATH that already ended in ';', which it leaves so.
+# After each of those `tastiera` runs by name again.
 # Usage: installatore-windows.sh ZIP MSI WORKDIR CMAKE TEST_DIALOGO
 set -euo pipefail
 zip=$(realpath "$1") msi=$(realpath "$2") lavoro=$3 cmake=$4 dialogo=$(realpath "$5")
@@ -55,13 +58,19 @@ echo "-- its tables, and the program's version"
 # msiinfo exports a table with CR LF line ends.
 tabella() { msiinfo export "$msi" "$1" | tr -d '\r'; }
 tabelle=$(msiinfo tables "$msi")
-for nome in Environment Upgrade File Component Directory Property InstallExecuteSequence; do
+for nome in Environment Upgrade File Component Directory Property InstallExecuteSequence Registry AppSearch \
+    RegLocator; do
     grep -qx "$nome" <<< "$tabelle" || fallito "no $nome table"
 done
 sequenza=$(tabella InstallExecuteSequence)
-for azione in RemoveExistingProducts WriteEnvironmentStrings RemoveEnvironmentStrings InstallFiles; do
+for azione in RemoveExistingProducts WriteEnvironmentStrings RemoveEnvironmentStrings InstallFiles AppSearch \
+    WriteRegistryValues; do
     grep -q "^$azione	" <<< "$sequenza" || fallito "no $azione in InstallExecuteSequence"
 done
+# The older version's files go before this one's are installed: then no
+# file of its needs a newer version to be replaced.
+[ "$(sed -n 's/^RemoveExistingProducts		//p' <<< "$sequenza")" -lt \
+    "$(sed -n 's/^InstallInitialize		//p' <<< "$sequenza")" ] || fallito "the older version is removed last"
 grep -qx "ALLUSERS	1" <(tabella Property) || fallito "not a per-machine package"
 codice=$(tabella Property | sed -n 's/^ProductCode	//p')
 [[ $codice =~ ^\{[0-9A-F-]{36}\}$ ]] || fallito "no product code: $codice"
@@ -98,11 +107,14 @@ ambiente='HKLM\System\CurrentControlSet\Control\Session Manager\Environment'
 disinstalla='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
 unix() { echo "$WINEPREFIX/drive_c/$(sed 's/^C:\\//; s/\\/\//g' <<< "$1")"; }
 predefinita='C:\Program Files\tastiera'
+scelta='C:\Strumenti scelti\tastiera'
 percorso() { w reg query "$ambiente" /v PATH | sed -n 's/^ *PATH *REG_[A-Z_]* *//p'; }
 prodotti() { w reg query "$disinstalla" /s | grep -E '^HKEY|DisplayName|DisplayVersion' || true; }
 stato() {
     percorso
     prodotti
+    # A folder left where the user chose one shows at the top of C:.
+    find "$WINEPREFIX/drive_c" -maxdepth 1 | sort
     find "$WINEPREFIX/drive_c/Program Files" | sort
 }
 msiexec() {
@@ -129,7 +141,14 @@ installato() {
     ora=$(percorso)
     [ "$ora" = "$1\\;$2" ] || fallito "PATH: $ora, not $1\\ before $2"
     diff -r "$lavoro/zip/tastiera-$versione-win64" "$(unix "$1")" || fallito "the installed files are not the zip's"
+    local voce
+    voce=$(w reg query "$disinstalla\\$codice")
+    for valore in "InstallLocation *REG_SZ *${1//\\/\\\\}\\\\" "NoModify *REG_DWORD *0x1" "Size *REG_SZ *$kib"; do
+        grep -qx " *$valore" <<< "$voce" || fallito "the Apps list's entry has no $valore: $voce"
+    done
 }
+# The files' size in KiB, rounded up, as the Apps list shows it.
+kib=$((($(cat "$lavoro/zip/tastiera-$versione-win64"/* | wc -c) + 1023) / 1024))
 perNome() {
     (cd "$lavoro/altrove" && TASTIERA_WINDOWS=1 TASTIERA_COMANDO="wine cmd /c tastiera" \
         timeout -k 5 600 "$dialogo" --gtest_brief=1 --gtest_filter="Casi/Dialogo.$1") ||
@@ -167,6 +186,17 @@ perNome 'UscitaEsatta/tipico'
 [ "$(msiexec /i "$lavoro/vecchio.msi")" -ne 0 ] || fallito "$vecchia installed over $versione"
 installato "$predefinita" "$inizio"
 [ "$(msiexec /x "$msi")" -eq 0 ] || fallito "$versione was not removed"
+rimosso
+
+echo "-- $vecchia into $scelta, then $versione over it: one copy, there, and one PATH entry"
+[ "$(msiexec /i "$lavoro/vecchio.msi" "INSTALLDIR=$scelta")" -eq 0 ] || fallito "$vecchia did not install"
+[ "$(msiexec /i "$msi")" -eq 0 ] || fallito "$versione did not install over $vecchia"
+installato "$scelta" "$inizio"
+[ ! -e "$(unix "$predefinita")" ] || fallito "a second copy in $predefinita"
+perNome 'UscitaEsatta/tipico'
+[ "$(msiexec /x "$msi")" -eq 0 ] || fallito "$versione was not removed from $scelta"
+# The folder above the chosen one, which the install made, is left, empty.
+rmdir "$(unix "${scelta%\\*}")" || fallito "$scelta's parent folder is gone or not empty"
 rimosso
 
 echo "-- on a PATH that ended in ';': the folder first, that PATH after it, as it was"
