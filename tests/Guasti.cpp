@@ -49,6 +49,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 
 // The C library's, which the compiler calls when a stack check fails.
@@ -228,7 +229,12 @@ void provaChiamate() {
     prova("lseek", SYS_lseek, STDIN_FILENO, 0, SEEK_CUR);
     prova("lseek-altro", SYS_lseek, STDERR_FILENO, 7, SEEK_SET);
 #endif
+#ifdef SYS_poll
     prova("poll", SYS_poll, reinterpret_cast<long>(&nessuno), 1, 0);
+#else  // arm64 and riscv64 have only ppoll, which the C library's poll calls there
+    timespec nulla{0, 0};
+    prova("poll", SYS_ppoll, reinterpret_cast<long>(&nessuno), 1, reinterpret_cast<long>(&nulla), 0, 0);
+#endif
     // The C library's end on a failed check, as far as it does no harm:
     // nothing written to standard error, nothing unblocked, signal 0 (none)
     // sent to a thread that does not exist.
