@@ -178,6 +178,11 @@ inline int attendiFine(pid_t pid, std::chrono::seconds limite = std::chrono::sec
     return WIFEXITED(stato) ? WEXITSTATUS(stato) : uccisoDaSegnale;
 }
 
+// Whether this build's programs run under an emulator, as configuring it
+// found (CMakeLists.txt): in a root of another architecture, qemu-user
+// through binfmt_misc, which sets no seccomp filter.
+inline bool sottoEmulatore() { return TASTIERA_EMULATO != 0; }
+
 // Everything a file holds, read from its start whatever its offset.
 inline std::string contenutoDi(int fd) {
     std::string testo;
