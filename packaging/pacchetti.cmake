@@ -86,7 +86,8 @@ set(CPACK_TASTIERA_MANUALE_ITALIANO ${manualeItaliano})
 set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
 set(CPACK_PACKAGE_VENDOR "The tastiera developers")
 set(CPACK_PACKAGE_CONTACT "The tastiera developers <tastiera@example.org>")
-# One description for every package: debian/control's, its lines unindented.
+# One description for every package: debian/control's, its lines unindented
+# and its paragraphs apart by an empty line rather than by Debian's dot.
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS debian/control)
 file(READ debian/control controllo)
 if(NOT controllo MATCHES "\nDescription: ([^\n]*)\n((( [^\n]*)\n)+)")
@@ -94,6 +95,7 @@ if(NOT controllo MATCHES "\nDescription: ([^\n]*)\n((( [^\n]*)\n)+)")
 endif()
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${CMAKE_MATCH_1}")
 string(REGEX REPLACE "(^|\n) " "\\1" CPACK_PACKAGE_DESCRIPTION "${CMAKE_MATCH_2}")
+string(REPLACE "\n.\n" "\n\n" CPACK_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
 string(STRIP "${CPACK_PACKAGE_DESCRIPTION}" CPACK_PACKAGE_DESCRIPTION)
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
