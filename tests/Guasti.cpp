@@ -258,7 +258,11 @@ void provaChiamate() {
     prova("openat", SYS_openat, AT_FDCWD, reinterpret_cast<long>("/dev/null"), O_RDONLY);
     prova("socket", SYS_socket, AF_UNIX, SOCK_STREAM, 0);
     prova("getppid", SYS_getppid);
+#ifdef SYS_mmap
     prova("mmap", SYS_mmap, 0, 4096, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+#else  // 32-bit ARM maps only by mmap2, its offset in pages
+    prova("mmap", SYS_mmap2, 0, 4096, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+#endif
     prova("mprotect", SYS_mprotect, 0, 0, PROT_READ | PROT_EXEC);
     prova("kill", SYS_kill, 0, 0);
     prova("ptrace", SYS_ptrace, PTRACE_PEEKUSER, 0, 0, 0);

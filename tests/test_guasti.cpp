@@ -121,7 +121,8 @@ TEST(Recinto, OgniChiamataDecisaDalKernel) {
         GTEST_SKIP() << "this build is not to shut the program in";
     }
     if (sottoEmulatore()) {
-        GTEST_SKIP() << "the program runs under an emulator, which sets no filter: no call is the kernel's to decide";
+        GTEST_SKIP()
+            << "the program runs under an emulator, which sets no filter: no call is the kernel's to decide";
     }
     const std::vector<std::string> consentite = {"read",          "write",          "lseek",  "poll",
                                                  "writev-errori", "rt_sigprocmask", "getpid", "gettid"};
