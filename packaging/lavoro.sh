@@ -33,9 +33,12 @@ trap 'exit 130' INT
 trap 'exit 143' TERM
 
 # A minimal Debian SUITE in the folder given, made with debootstrap from the
-# archive this machine's apt uses.
+# archive this machine's apt uses; further arguments are debootstrap's
+# options (--arch=ARCH: another architecture, run through binfmt_misc).
 debianMinima() {
     command -v debootstrap > /dev/null || { echo "$0 needs debootstrap: apt-get install debootstrap" >&2; return 1; }
-    debootstrap --variant=minbase "$1" "$2" "$(packaging/archivio-debian.sh)" > "$lavoro/debootstrap-$1.txt" \
-        || { cat "$lavoro/debootstrap-$1.txt"; return 1; }
+    local registro
+    registro=$lavoro/debootstrap-$1-$(basename "$2").txt
+    debootstrap --variant=minbase "${@:3}" "$1" "$2" "$(packaging/archivio-debian.sh)" > "$registro" \
+        || { cat "$registro"; return 1; }
 }
