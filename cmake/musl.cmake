@@ -56,20 +56,32 @@ endif()
 # libstdc++'s headers first, as the compiler orders them, then musl's, then
 # GCC's own; the link takes musl's start files and library, GCC's start
 # files and support routines, and nothing from glibc's folders.
-execute_process(COMMAND ${CMAKE_CXX_COMPILER} -x c++ -E -v /dev/null OUTPUT_QUIET ERROR_VARIABLE ricerca)
+# In the C locale: in the user's language (gcc-12-locales) the list has
+# another heading, and the folders the compiler ignores, named in quotes
+# there, would be taken as well.
+execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C --unset=LANGUAGE ${CMAKE_CXX_COMPILER} -x c++ -E -v /dev/null
+                OUTPUT_QUIET ERROR_VARIABLE ricerca)
 string(REGEX REPLACE ".*#include <...> search starts here:\n(.*)End of search list.*" "\\1" ricerca "${ricerca}")
 string(REGEX MATCHALL "[^ \n]*/c\\+\\+/[^ \n]*" intestazioniCxx "${ricerca}")
 execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=include OUTPUT_VARIABLE intestazioniGcc
                 OUTPUT_STRIP_TRAILING_WHITESPACE)
-# libstdc++'s configuration asks for glibc's version: musl is none.
-set(flag "-nostdinc '-D__GLIBC_PREREQ(major,minor)=0'")
-foreach(cartella IN LISTS intestazioniCxx ITEMS ${TASTIERA_MUSL}/usr/include/${tripletta_musl} ${intestazioniGcc})
-  string(APPEND flag " -isystem ${cartella}")
-endforeach()
-set(lib ${TASTIERA_MUSL_LIB})
+# As a list, which CMake writes into each command line quoted as that line
+# needs, whatever the folders' names hold (musl's may be in build-musl/).
+set(CMAKE_CXX_STANDARD_INCLUDE_DIRECTORIES ${intestazioniCxx} ${TASTIERA_MUSL}/usr/include/${tripletta_musl}
+    ${intestazioniGcc})
+# The spec file names musl's folder in words that GCC splits at blanks
+# unless a backslash comes before them, and reads % as its own.
+string(REPLACE "\\" "\\\\" lib "${TASTIERA_MUSL_LIB}")
+string(REPLACE " " "\\ " lib "${lib}")
+string(REPLACE "%" "%%" lib "${lib}")
 configure_file(${CMAKE_CURRENT_LIST_DIR}/musl-gcc.in ${CMAKE_BINARY_DIR}/musl-gcc @ONLY)
 
-# Linked static by default; the project asks for a static PIE where it links.
-set(CMAKE_CXX_FLAGS_INIT "${flag} -specs=${CMAKE_BINARY_DIR}/musl-gcc")
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+# libstdc++'s configuration asks for glibc's version: musl is none.
+set(CMAKE_CXX_FLAGS_INIT "-nostdinc '-D__GLIBC_PREREQ(major,minor)=0'")
+# Linked static by default; the project asks for a static PIE where it
+# links. The spec file only matters to the link, whose command line CMake
+# runs as the shell would read it: the path in single quotes, each single
+# quote in it closed, escaped and opened again.
+string(REPLACE "'" "'\\''" specifiche "${CMAKE_BINARY_DIR}/musl-gcc")
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static '-specs=${specifiche}'")
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
