@@ -7,18 +7,36 @@
 # own; the Debian packages and source packages, where dpkg knows the files.
 # Included by pacchetti.cmake, which sets `tripletta`, the target.
 
-# "  Built from: " the Debian package that holds `percorso`, with its source
-# package and version, as a line of its own; nothing where dpkg does not know it.
-function(pacchetto_debian percorso variabile)
-  set(${variabile} "" PARENT_SCOPE)
-  execute_process(COMMAND dpkg -S "${percorso}" OUTPUT_VARIABLE trovato ERROR_QUIET RESULT_VARIABLE esito)
-  if(NOT esito EQUAL 0)
-    return()
-  endif()
-  string(REGEX REPLACE ":.*" "" pacchetto "${trovato}")
-  execute_process(COMMAND dpkg-query -W "-f=\${source:Package} \${source:Version}" "${pacchetto}"
-                  OUTPUT_VARIABLE sorgente ERROR_QUIET)
-  set(${variabile} "  Built from: Debian source package ${sorgente} (binary package ${pacchetto})\n" PARENT_SCOPE)
+# "  Built from: " the Debian package that holds the library files given,
+# each looked up itself, with its source package and version, as a line of
+# its own; a line for each package where they come from more than one,
+# naming its files; nothing where dpkg knows none of them.
+function(pacchetto_debian variabile)
+  set(pacchetti "")
+  foreach(percorso IN LISTS ARGN)
+    file(REAL_PATH "${percorso}" percorso)
+    execute_process(COMMAND dpkg -S "${percorso}" OUTPUT_VARIABLE trovato ERROR_QUIET RESULT_VARIABLE esito)
+    if(esito EQUAL 0)
+      string(REGEX REPLACE ":.*" "" pacchetto "${trovato}")
+      get_filename_component(nome "${percorso}" NAME)
+      list(APPEND pacchetti ${pacchetto})
+      list(APPEND file_${pacchetto} ${nome})
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES pacchetti)
+  list(LENGTH pacchetti quanti)
+  set(righe "")
+  foreach(pacchetto IN LISTS pacchetti)
+    execute_process(COMMAND dpkg-query -W "-f=\${source:Package} \${source:Version}" "${pacchetto}"
+                    OUTPUT_VARIABLE sorgente ERROR_QUIET)
+    set(quali "")
+    if(quanti GREATER 1)
+      list(JOIN file_${pacchetto} ", " quali)
+      set(quali ", for ${quali}")
+    endif()
+    string(APPEND righe "  Built from: Debian source package ${sorgente} (binary package ${pacchetto}${quali})\n")
+  endforeach()
+  set(${variabile} "${righe}" PARENT_SCOPE)
 endfunction()
 
 if(TASTIERA_MUSL_LIB)
@@ -33,8 +51,9 @@ if(TASTIERA_MUSL_LIB)
   file(READ ${documenti}/copyright notaMusl)
   execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-libgcc-file-name OUTPUT_VARIABLE libgcc
                   OUTPUT_STRIP_TRAILING_WHITESPACE)
-  file(REAL_PATH "${libgcc}" libgcc)
-  pacchetto_debian("${libgcc}" gccDa)
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=crtbeginS.o OUTPUT_VARIABLE crtbegin
+                  OUTPUT_STRIP_TRAILING_WHITESPACE)
+  pacchetto_debian(gccDa "${libgcc}" "${crtbegin}")
   file(WRITE ${PROJECT_BINARY_DIR}/static-libraries
 "This build of ${PROJECT_NAME} ${PROJECT_VERSION} for ${tripletta_musl} is fully statically linked
 against musl, in place of the system's C library, so that it runs on any
@@ -67,14 +86,13 @@ string(REGEX MATCH "#define __GLIBC__ ([0-9]+)" _ "${macro}")
 set(versioneGlibc ${CMAKE_MATCH_1})
 string(REGEX MATCH "#define __GLIBC_MINOR__ ([0-9]+)" _ "${macro}")
 string(APPEND versioneGlibc .${CMAKE_MATCH_1})
-execute_process(COMMAND ${CMAKE_CXX_COMPILER} -E ${PROJECT_BINARY_DIR}/versione-glibc.cpp
-                OUTPUT_VARIABLE preprocessato COMMAND_ERROR_IS_FATAL ANY)
-string(REGEX MATCH "\"(/[^\"]*/features\\.h)\"" _ "${preprocessato}")
-pacchetto_debian("${CMAKE_MATCH_1}" glibcDa)
-execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libstdc++.a OUTPUT_VARIABLE libstdcxx
-                OUTPUT_STRIP_TRAILING_WHITESPACE)
-file(REAL_PATH "${libstdcxx}" libstdcxx)
-pacchetto_debian("${libstdcxx}" gccDa)
+# The very files the link takes the libraries from, each looked up.
+foreach(libreria libc libgcc libgcc_eh)
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${libreria}.a OUTPUT_VARIABLE file_${libreria}
+                  OUTPUT_STRIP_TRAILING_WHITESPACE)
+endforeach()
+pacchetto_debian(glibcDa "${file_libc}")
+pacchetto_debian(gccDa "${file_libgcc}" "${file_libgcc_eh}")
 
 file(WRITE ${PROJECT_BINARY_DIR}/static-libraries
 "This build of ${PROJECT_NAME} ${PROJECT_VERSION} for ${tripletta} is statically linked (a static PIE).
