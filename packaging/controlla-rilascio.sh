@@ -70,7 +70,7 @@ cmake -DPROGRAMMA="$lavoro/deb/usr/bin/tastiera" -P tests/solo-libc.cmake
 glibc=$(nm -D "$lavoro/deb/usr/bin/tastiera" | sed -n 's/.*@GLIBC_//p' | sort -V | tail -n 1)
 grep -q "glibc $glibc or later" README.md
 test -f "$lavoro/deb/usr/share/man/it/man1/tastiera.1.gz"
-TASTIERA_COMANDO="'$lavoro/deb/usr/bin/tastiera'" "$dialogo" --gtest_brief=1
+TASTIERA_COMANDO=$(parolaDellaShell "$lavoro/deb/usr/bin/tastiera") "$dialogo" --gtest_brief=1
 
 echo "-- the .rpm: rpmlint, its hardening, licence and source package, then the table against its program"
 rpm=$cartella/tastiera-$versione-1.x86_64.rpm
@@ -95,7 +95,7 @@ readelf -d "$lavoro/rpm/usr/bin/tastiera" | grep -q BIND_NOW
 readelf -l "$lavoro/rpm/usr/bin/tastiera" | grep -q GNU_RELRO
 nm -D "$lavoro/rpm/usr/bin/tastiera" | grep -q ' U __stack_chk_fail@'
 cmake -DPROGRAMMA="$lavoro/rpm/usr/bin/tastiera" -P tests/solo-libc.cmake
-TASTIERA_COMANDO="'$lavoro/rpm/usr/bin/tastiera'" "$dialogo" --gtest_brief=1
+TASTIERA_COMANDO=$(parolaDellaShell "$lavoro/rpm/usr/bin/tastiera") "$dialogo" --gtest_brief=1
 # The source package, rebuilt in another folder as a distribution would,
 # with no SOURCE_DATE_EPOCH, gives the release's .rpm byte for byte.
 env -u SOURCE_DATE_EPOCH rpmbuild --rebuild --nodeps --define "_topdir $lavoro/rpmbuild" \
@@ -120,14 +120,14 @@ while read -r -u 3 arch _ qemu; do
     programma=$radice/bin/tastiera
     if [ "$arch" = "$qui" ] || [ "$qui:$arch" = amd64:i386 ]; then
         echo "-- the $arch archive natively: the fence in force while it reads, every table, the documents' examples"
-        TASTIERA_COMANDO="'$programma'" "$dialogo" --gtest_filter='Recinto.*' > "$lavoro/recinto.txt" ||
+        TASTIERA_COMANDO=$(parolaDellaShell "$programma") "$dialogo" --gtest_filter='Recinto.*' > "$lavoro/recinto.txt" ||
             { cat "$lavoro/recinto.txt"; exit 1; }
         case $arch in
         amd64 | i386) grep -q '^\[       OK \] Recinto.InVigoreMentreLegge' "$lavoro/recinto.txt" ;;  # run, not skipped
         esac
-        TASTIERA_COMANDO="'$programma'" "$dialogo" --gtest_brief=1
-        TASTIERA_COMANDO="'$programma'" build/tests/test_terminale --gtest_brief=1
-        TASTIERA_COMANDO="'$programma'" build/tests/test_documenti --gtest_brief=1
+        TASTIERA_COMANDO=$(parolaDellaShell "$programma") "$dialogo" --gtest_brief=1
+        TASTIERA_COMANDO=$(parolaDellaShell "$programma") build/tests/test_terminale --gtest_brief=1
+        TASTIERA_COMANDO=$(parolaDellaShell "$programma") build/tests/test_documenti --gtest_brief=1
     else
         # No sysroot: a static program needs none. An address-space limit
         # leaves qemu itself no room: that check runs natively only.
@@ -204,10 +204,10 @@ tar xzf "$cartella/tastiera-$versione.tar.gz" -C "$lavoro"
         { cat "$lavoro/sorgente.txt"; exit 1; }
     ./build/tastiera < /dev/null
     test ! -e build/tests  # the first command builds the program alone
-    TASTIERA_COMANDO="'$PWD/build/tastiera'" "$dialogo" --gtest_brief=1
+    TASTIERA_COMANDO=$(parolaDellaShell "$PWD/build/tastiera") "$dialogo" --gtest_brief=1
     # For an older CMake or none.
     eval "$(sed -n 's/^    \(g++ .* -o tastiera .*\)$/\1/p' README.md)"
     cmake -DPROGRAMMA="$PWD/tastiera" -P tests/solo-libc.cmake  # as the README says
-    TASTIERA_COMANDO="'$PWD/tastiera'" "$dialogo" --gtest_brief=1
+    TASTIERA_COMANDO=$(parolaDellaShell "$PWD/tastiera") "$dialogo" --gtest_brief=1
 )
 echo "$0: $cartella checked"

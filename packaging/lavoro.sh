@@ -32,6 +32,13 @@ trap 'exit 129' HUP
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
+# The path or text given as one word of the shell, whatever it holds
+# (spaces, quotes, $), as TASTIERA_COMANDO takes it: in single quotes, each
+# single quote in it closed, escaped and opened again.
+parolaDellaShell() {
+    printf "'%s'" "${1//\'/\'\\\'\'}"
+}
+
 # A minimal Debian SUITE in the folder given, made with debootstrap from the
 # archive this machine's apt uses; further arguments are debootstrap's
 # options (--arch=ARCH: another architecture, run through binfmt_misc).

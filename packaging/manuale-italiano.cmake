@@ -6,10 +6,15 @@
 find_program(PO4A po4a)
 if(PO4A)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS tastiera.1.in po/po4a.cfg po/it.po)
-  file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/po4a)
-  # In the C locale, as every tool whose output is kept: the same page in any locale.
-  execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C --unset=LANGUAGE ${PO4A} --no-update --force --srcdir ${PROJECT_SOURCE_DIR} --destdir ${PROJECT_BINARY_DIR}/po4a
-                          ${PROJECT_SOURCE_DIR}/po/po4a.cfg OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
+  # In the C locale, as every tool whose output is kept: the same page in any
+  # locale. On a copy of the page and its translations, named by paths
+  # relative to the build folder, as po4a then names them too: it hands the
+  # PO file's path to msgfmt through the shell, unquoted.
+  file(REMOVE_RECURSE ${PROJECT_BINARY_DIR}/po4a)
+  file(COPY ${PROJECT_SOURCE_DIR}/tastiera.1.in ${PROJECT_SOURCE_DIR}/po DESTINATION ${PROJECT_BINARY_DIR}/po4a)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C --unset=LANGUAGE ${PO4A} --no-update --force
+                          --destdir po4a po4a/po/po4a.cfg
+                  WORKING_DIRECTORY ${PROJECT_BINARY_DIR} OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
   file(READ ${PROJECT_BINARY_DIR}/po4a/tastiera.it.1.in paginaItaliana)
   # po4a escapes the hyphens of the page's date, which mandoc then cannot read.
   string(REGEX REPLACE "\n(\\.TH [^ ]+ [0-9]+) ([0-9]+)\\\\-([0-9]+)\\\\-([0-9]+) " "\n\\1 \\2-\\3-\\4 "

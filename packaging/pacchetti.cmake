@@ -16,14 +16,14 @@ if(WIN32)
       OUTPUT tastiera.txt
       COMMAND ${CMAKE_COMMAND} -DGROFF=${GROFF} -DPAGINA=${PROJECT_BINARY_DIR}/tastiera.1
               -DTESTO=${PROJECT_BINARY_DIR}/tastiera.txt -P ${CMAKE_CURRENT_LIST_DIR}/manuale-di-testo.cmake
-      DEPENDS ${PROJECT_BINARY_DIR}/tastiera.1 ${CMAKE_CURRENT_LIST_DIR}/manuale-di-testo.cmake)
+      DEPENDS ${PROJECT_BINARY_DIR}/tastiera.1 ${CMAKE_CURRENT_LIST_DIR}/manuale-di-testo.cmake VERBATIM)
     if(manualeItaliano)
       list(APPEND testi tastiera-it.txt)
       add_custom_command(
         OUTPUT tastiera-it.txt
         COMMAND ${CMAKE_COMMAND} -DGROFF=${GROFF} -DPAGINA=${manualeItaliano} -DUTF8=ON
                 -DTESTO=${PROJECT_BINARY_DIR}/tastiera-it.txt -P ${CMAKE_CURRENT_LIST_DIR}/manuale-di-testo.cmake
-        DEPENDS ${manualeItaliano} ${CMAKE_CURRENT_LIST_DIR}/manuale-di-testo.cmake)
+        DEPENDS ${manualeItaliano} ${CMAKE_CURRENT_LIST_DIR}/manuale-di-testo.cmake VERBATIM)
     endif()
     add_custom_target(manuale ALL DEPENDS ${testi})
     list(TRANSFORM testi PREPEND ${PROJECT_BINARY_DIR}/)

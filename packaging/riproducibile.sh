@@ -25,39 +25,41 @@ else
 fi
 uno=$cartella/uno
 due=$cartella/a/b/c/due
-copie="$uno $due"
 primo=$uno/rilascio
-if [ $# -gt 1 ]; then
-    primo=$(realpath "$2")
-    copie=$due
+# The clones to make, as the positional parameters from here on: both, or the second alone.
+rilascio=${2:-}
+set -- "$uno" "$due"
+if [ -n "$rilascio" ]; then
+    primo=$(realpath "$rilascio")
+    set -- "$due"
     # The release of this very commit: its source tarball is what git makes of it.
     versione=$(sed -n 's/^project(tastiera VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt)
     if ! git -c tar.umask=0022 archive --format=tar.gz --prefix="tastiera-$versione/" "$commit" |
         cmp -s - "$primo/tastiera-$versione.tar.gz"; then
-        echo "packaging/riproducibile.sh: $2 is not the release of $commit" >&2
+        echo "packaging/riproducibile.sh: $rilascio is not the release of $commit" >&2
         exit 1
     fi
 fi
-for copia in $copie; do
+for copia in "$@"; do
     git clone -q --no-local . "$copia"
     git -C "$copia" checkout -q "$commit"
     "$copia/packaging/musl.sh" > "$copia.musl.txt" 2>&1 || { cat "$copia.musl.txt"; exit 1; }
 done
 
-if [ $# -gt 1 ]; then
+if [ -n "$rilascio" ]; then
     inizio=$(stat -c %Y "$primo/SHA256SUMS")
 else
     inizio=$(date +%s)
     "$uno/packaging/rilascio.sh" > "$uno.rilascio.txt" 2>&1 || { cat "$uno.rilascio.txt"; exit 1; }
 fi
 sleep $((60 - ($(date +%s) - inizio) > 0 ? 60 - ($(date +%s) - inizio) : 0))
-altro=""
+# The command that runs the second release, as the user nobody where this runs as root.
+set -- "$due/packaging/rilascio.sh"
 if [ "$(id -u)" -eq 0 ]; then
     chown -R nobody:nogroup "$due"
-    altro="setpriv --reuid=nobody --regid=nogroup --clear-groups env HOME=$due"
+    set -- setpriv --reuid=nobody --regid=nogroup --clear-groups env HOME="$due" "$@"
 fi
-# shellcheck disable=SC2086 # the command that runs as another user, word by word
-(umask 002 && TZ=Asia/Tokyo LC_ALL=C.UTF-8 taskset -c 0,1 $altro "$due/packaging/rilascio.sh") \
+(umask 002 && TZ=Asia/Tokyo LC_ALL=C.UTF-8 taskset -c 0,1 "$@") \
     > "$due.rilascio.txt" 2>&1 || { cat "$due.rilascio.txt"; exit 1; }
 
 echo "first release, $primo:"

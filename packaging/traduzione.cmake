@@ -12,7 +12,9 @@ set(inC ${CMAKE_COMMAND} -E env LC_ALL=C --unset=LANGUAGE)
 file(REMOVE_RECURSE ${LAVORO})
 file(MAKE_DIRECTORY ${LAVORO})
 file(COPY ${SORGENTI}/tastiera.1.in ${SORGENTI}/po DESTINATION ${LAVORO})
-execute_process(COMMAND ${inC} ${PO4A} --no-translations ${LAVORO}/po/po4a.cfg WORKING_DIRECTORY ${LAVORO}
+# By paths relative to the copy, as po4a then names the files too: it hands
+# a PO file's path to msgfmt through the shell, unquoted.
+execute_process(COMMAND ${inC} ${PO4A} --no-translations --destdir . po/po4a.cfg WORKING_DIRECTORY ${LAVORO}
                 OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
 file(GLOB traduzioni ${LAVORO}/po/*.po)
 if(NOT traduzioni)

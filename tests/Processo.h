@@ -22,6 +22,16 @@
 constexpr int uccisoDaSegnale = -1;
 constexpr int scaduto = -2;
 
+// `testo` as one word of the shell, whatever it holds (spaces, quotes, $):
+// in single quotes, each single quote in it closed, escaped and opened again.
+inline std::string parolaDellaShell(const std::string& testo) {
+    std::string parola = "'";
+    for (const char c : testo) {
+        parola += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return parola + "'";
+}
+
 // The write end of the pipe to this test process's keeper, started at the
 // first call: a process of its own, out of this one's tree and session, so
 // that neither CTest ending a test at its time limit nor Ctrl-C ends it too.

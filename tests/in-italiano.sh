@@ -1,9 +1,10 @@
 #!/bin/sh
 # The translation's check and an install in an Italian locale, where msgfmt
-# and po4a speak Italian: a complete translation passes and installs its
-# page, a stale one is still refused with its entries named. it_IT.UTF-8
-# where the system has it; elsewhere C.UTF-8 with LANGUAGE=it, in which
-# gettext translates too; skipped (77) where msgfmt says nothing in Italian.
+# and po4a speak Italian, all in a folder with an awkward name: a complete
+# translation passes and installs its page, a stale one is still refused
+# with its entries named. it_IT.UTF-8 where the system has it; elsewhere
+# C.UTF-8 with LANGUAGE=it, in which gettext translates too; skipped (77)
+# where msgfmt says nothing in Italian.
 # Usage: in-italiano.sh SOURCES WORKDIR CMAKE PO4A MSGFMT
 set -eu
 sorgenti=$1 lavoro=$2 cmake=$3 po4a=$4 msgfmt=$5
@@ -20,7 +21,10 @@ case $conti in
     *tradott*) echo "LANG=$LANG LANGUAGE=$LANGUAGE: msgfmt says \"$conti\"" ;;
     *) echo "msgfmt speaks no Italian here (\"$conti\"): nothing to check"; exit 77 ;;
 esac
+# Everything in a folder whose name holds blanks, quotes, a $ and a letter
+# outside ASCII, as a user's may: the tools must take each path whole.
 rm -rf "$lavoro"
+lavoro="$lavoro/una cartella 'di prova' \$HOME è"
 mkdir -p "$lavoro"
 
 traduzione() {
@@ -40,8 +44,12 @@ fi
 grep -q 'po/it.po:[0-9]* (new, tastiera.1.in:[0-9]*): "A paragraph nobody has translated' "$lavoro/traduzione.txt" ||
     { cat "$lavoro/traduzione.txt"; echo "the stale entry was not named" >&2; exit 1; }
 
-# Configured, built and installed in this locale: the program and both pages.
-"$cmake" -S "$sorgenti" -B "$lavoro/build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF > "$lavoro/configura.txt" 2>&1 ||
+# Configured, built and installed in this locale, from a copy of the sources
+# in that folder: the program and both pages.
+mkdir "$lavoro/sorgenti"
+find "$sorgenti" -mindepth 1 -maxdepth 1 ! -name 'build*' ! -name .git ! -name rilascio \
+    -exec cp -R {} "$lavoro/sorgenti/" \;
+"$cmake" -S "$lavoro/sorgenti" -B "$lavoro/build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF > "$lavoro/configura.txt" 2>&1 ||
     { cat "$lavoro/configura.txt"; exit 1; }
 if grep -q -i 'warning' "$lavoro/configura.txt"; then
     cat "$lavoro/configura.txt"

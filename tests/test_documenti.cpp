@@ -259,8 +259,6 @@ private:
     fs::path percorso_;
 };
 
-std::string tra(const std::string& testo) { return "'" + testo + "'"; }
-
 // A shell command that runs `comando` in `cartella`, with `tastiera` the
 // program under test.
 std::string nellaCartella(const Cartella& cartella, const std::string& comando) {
@@ -273,7 +271,8 @@ std::string nellaCartella(const Cartella& cartella, const std::string& comando) 
         script.close();
         fs::permissions(tastiera, fs::perms::owner_all);
     }
-    return "cd " + tra(cartella.percorso()) + " && PATH=" + tra(programmi) + ":\"$PATH\" && " + comando;
+    return "cd " + parolaDellaShell(cartella.percorso()) + " && PATH=" + parolaDellaShell(programmi) +
+           ":\"$PATH\" && " + comando;
 }
 
 // The transcript of the program on a terminal, typing what `atteso` shows
@@ -366,8 +365,12 @@ std::string programmaWindows() {
         return "";
     }
     c = c.substr(5);
+    // One word of the shell, as parolaDellaShell() writes it, back to the path.
     if (c.size() > 1 && c.front() == '\'' && c.back() == '\'') {
         c = c.substr(1, c.size() - 2);
+        for (auto apice = c.find("'\\''"); apice != std::string::npos; apice = c.find("'\\''", apice + 1)) {
+            c.replace(apice, 4, "'");
+        }
     }
     return c;
 }
@@ -396,8 +399,8 @@ TEST_P(Documento, EsempioEseguito) {
         SCOPED_TRACE(passo.comando);
         std::string uscita;
         if (esempio.windows) {
-            uscita = senzaCr(
-                nellaShell("cd " + tra(cartella.percorso()) + " && wine cmd /c " + tra(passo.comando)));
+            uscita = senzaCr(nellaShell("cd " + parolaDellaShell(cartella.percorso()) + " && wine cmd /c " +
+                                        parolaDellaShell(passo.comando)));
         } else if (esempio.sessione) {
             uscita = sulTerminale(nellaCartella(cartella, "exec tastiera"), passo.uscita);
         } else {

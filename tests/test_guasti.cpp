@@ -64,11 +64,23 @@ std::string registrato(const FileTemporaneo& registro) {
     return contenuto.substr(0, contenuto.find('\0'));
 }
 
+// The library put before the C library by its name alone, found in its
+// folder through LD_LIBRARY_PATH: the loader splits LD_PRELOAD at blanks and
+// colons, with no way to escape them, and a build folder's path may hold
+// blanks. Then the program, as one word of the shell.
+std::string precaricata() {
+    const std::string guasti = GUASTI;
+    const auto barra = guasti.rfind('/');
+    return "LD_LIBRARY_PATH=" + parolaDellaShell(guasti.substr(0, barra)) +
+           " LD_PRELOAD=" + parolaDellaShell(guasti.substr(barra + 1));
+}
+std::string tastieraDinamica() { return parolaDellaShell(TASTIERA_DINAMICA); }
+
 Esito esegui(const std::string& ambiente, const std::string& ingresso) {
     FileTemporaneo in(ingresso);
     FileTemporaneo out;
     FileTemporaneo err;
-    const int stato = lancia(ambiente + " exec '" TASTIERA_DINAMICA "'", in.fd(), out.fd(), err.fd(),
+    const int stato = lancia(ambiente + " exec " + tastieraDinamica(), in.fd(), out.fd(), err.fd(),
                              std::chrono::seconds(5));
     return {stato, out.contenuto(), err.contenuto()};
 }
@@ -81,8 +93,8 @@ TEST_P(SottoGuasto, TabellaDeiDialoghi) {
         SCOPED_TRACE(nome);
         const std::string ingresso = caso(nome, ".in");
         FileTemporaneo registro;
-        const Esito esito = esegui("LD_PRELOAD='" GUASTI "' TASTIERA_GUASTI='" + std::string(guasto.guasti) +
-                                       "' TASTIERA_GUASTI_REGISTRO='" + registro.nome() + "'",
+        const Esito esito = esegui(precaricata() + " TASTIERA_GUASTI=" + parolaDellaShell(guasto.guasti) +
+                                       " TASTIERA_GUASTI_REGISTRO=" + parolaDellaShell(registro.nome()),
                                    ingresso);
         std::string atteso = caso(nome, ".out");
         bool persa = false;
@@ -141,10 +153,9 @@ TEST(Recinto, OgniChiamataDecisaDalKernel) {
     FileTemporaneo out;
     FileTemporaneo err;
     FileTemporaneo registro;
-    const std::string ambiente = "LD_PRELOAD='" GUASTI
-                                 "' TASTIERA_GUASTI=vietate TASTIERA_GUASTI_REGISTRO='" +
-                                 std::string(registro.nome()) + "'";
-    EXPECT_EQ(lancia(ambiente + " exec '" TASTIERA_DINAMICA "'", in.fd(), out.fd(), err.fd()), 0);
+    const std::string ambiente = precaricata() + " TASTIERA_GUASTI=vietate TASTIERA_GUASTI_REGISTRO=" +
+                                 parolaDellaShell(registro.nome());
+    EXPECT_EQ(lancia(ambiente + " exec " + tastieraDinamica(), in.fd(), out.fd(), err.fd()), 0);
     EXPECT_EQ(visibile(out.contenuto()), visibile(caso("tipico", ".out")));
     EXPECT_EQ(err.contenuto(), "");
     EXPECT_EQ(lseek(err.fd(), 0, SEEK_CUR), 0) << "the errors' offset was moved";
@@ -185,8 +196,8 @@ TEST(Recinto, UnControlloFallitoDiceCosE) {
     FileTemporaneo in(caso("tipico", ".in"));
     FileTemporaneo out;
     FileTemporaneo err;
-    const std::string comando = "ulimit -c 0; LD_PRELOAD='" GUASTI
-                                "' TASTIERA_GUASTI=crollo '" TASTIERA_DINAMICA "'; echo \"status $?\"";
+    const std::string comando = "ulimit -c 0; " + precaricata() + " TASTIERA_GUASTI=crollo " +
+                                tastieraDinamica() + "; echo \"status $?\"";
     EXPECT_EQ(lancia(comando, in.fd(), out.fd(), err.fd()), 0);
     const std::string messaggio = "*** stack smashing detected ***: terminated\n";
     EXPECT_EQ(err.contenuto().substr(0, messaggio.size()), messaggio);
