@@ -108,8 +108,8 @@ while read -r -u 3 arch _ qemu; do
     mkdir "$lavoro/tgz-$arch"
     tar xzf "$cartella/tastiera-$versione-Linux-$arch.tar.gz" -C "$lavoro/tgz-$arch"
     radice="$lavoro/tgz-$arch/tastiera-$versione-Linux-$arch"
-    cmake -DPROGRAMMA="$radice/bin/tastiera" -P tests/statico.cmake
-    readelf -h "$radice/bin/tastiera" | grep -q 'DYN (Position-Independent'  # a static PIE, every one
+    cmake -DPROGRAMMA="$radice/bin/tastiera" -DMUSL=ON -P tests/statico.cmake
+    LC_ALL=C readelf -h "$radice/bin/tastiera" | grep -q 'DYN (Position-Independent'  # a static PIE, every one
     for file in share/man/man1/tastiera.1 share/man/it/man1/tastiera.1 share/doc/tastiera/copyright \
         share/doc/tastiera/changelog; do
         test -f "$radice/$file"

@@ -11,9 +11,11 @@ cmake --preset copertura
 cmake --build --preset copertura
 find build-copertura -name '*.gcda' -delete
 ctest --preset copertura
-# The Wine prefix there reaches the whole file system: not searched.
-set -- -r . build-copertura --filter '(Campi|Ingresso|Console|Recinto|Tastiera)\.(cpp|h)$' \
-    --exclude-directories 'build-copertura/tests/windows' --exclude-throw-branches --exclude-unreachable-branches
+# The counts are searched for only where the targets' objects are: the
+# build's other folders hold Wine prefixes, whose z: drive is the whole
+# file system, and gcovr follows links.
+set -- -r . build-copertura/CMakeFiles build-copertura/tests/CMakeFiles \
+    --filter '(Campi|Ingresso|Console|Recinto|Tastiera)\.(cpp|h)$' --exclude-throw-branches --exclude-unreachable-branches
 gcovr "$@" --fail-under-line 100
 gcovr "$@" --branches
 gcovr "$@" --json build-copertura/copertura.json

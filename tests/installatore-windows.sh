@@ -101,6 +101,7 @@ if setarch -R true 2> /dev/null; then senzaCaso="setarch -R"; fi
 timeout -k 5 90 $senzaCaso wine cmd /c exit 0 < /dev/null > /dev/null 2>&1 ||
     fallito "Wine made no prefix within 90 s"
 timeout -k 5 30 wineserver -w
+sh "$sorgenti/tests/prefisso-wine.sh"  # its user folders its own, not links to $HOME
 timeout -k 5 30 wineserver -p < /dev/null > /dev/null 2>&1
 w() { timeout -k 5 120 wine "$@" < /dev/null 2> /dev/null | tr -d '\r'; }
 ambiente='HKLM\System\CurrentControlSet\Control\Session Manager\Environment'
