@@ -52,29 +52,34 @@ for arch in "$@"; do
     fi
     ls build-musl/"$arch"/usr/lib/*/libc.a > /dev/null 2>&1 && continue
     installa debhelper
-    apt=$PWD/build-musl/apt
-    rm -rf "$apt"
+    # apt's own folders for the source, and musl's build, outside the clone,
+    # whose path may hold blanks that musl's build does not take.
+    apt=$(mktemp -d)
+    trap 'rm -rf "$apt"' EXIT
+    mkdir -p build-musl
     mkdir -p "$apt/lists/partial" "$apt/archives/partial" "$apt/sorgente"
     . /etc/os-release
     echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $(packaging/archivio-debian.sh) $VERSION_CODENAME main" \
         > "$apt/sources.list"
-    opzioni="-o Dir::Etc::SourceList=$apt/sources.list -o Dir::Etc::SourceParts=/dev/null
-        -o Dir::State::Lists=$apt/lists -o Dir::Cache=$apt -o APT::Sandbox::User=root"
-    # shellcheck disable=SC2086 # one word per option
-    apt-get $opzioni update
-    # shellcheck disable=SC2086
-    sorgente=$(apt-cache $opzioni showsrc musl | sed -n 's/^Version: //p' | sort -V | tail -n 1)
+    aptSorgenti() {
+        comando=$1
+        shift
+        "$comando" -o Dir::Etc::SourceList="$apt/sources.list" -o Dir::Etc::SourceParts=/dev/null \
+            -o Dir::State::Lists="$apt/lists" -o Dir::Cache="$apt" -o APT::Sandbox::User=root "$@"
+    }
+    aptSorgenti apt-get update
+    sorgente=$(aptSorgenti apt-cache showsrc musl | sed -n 's/^Version: //p' | sort -V | tail -n 1)
     compilatore=$("$(dpkg-architecture -a"$arch" -qDEB_HOST_GNU_TYPE 2> /dev/null)-gcc" -dumpfullversion)
     cache=${XDG_CACHE_HOME:-$HOME/.cache}/tastiera/musl/$arch-musl-$sorgente-gcc-$compilatore
     if [ -f "$cache/musl-dev.deb" ]; then
         rm -rf "build-musl/$arch"
         dpkg-deb -x "$cache/musl-dev.deb" "build-musl/$arch"
         echo "packaging/musl.sh: no musl-dev:$arch in this release: build-musl/$arch taken from $cache"
+        rm -rf "$apt"
         continue
     fi
     echo "packaging/musl.sh: no musl-dev:$arch in this release: built from its source into build-musl/$arch"
-    # shellcheck disable=SC2086
-    if ! (cd "$apt/sorgente" && apt-get $opzioni source musl &&
+    if ! (cd "$apt/sorgente" && aptSorgenti apt-get source musl &&
         cd musl-*/ && DEB_BUILD_OPTIONS="nocheck parallel=$(nproc)" dpkg-buildpackage -a"$arch" -B -d -uc -us) \
         > "$apt/costruzione.txt" 2>&1; then
         cat "$apt/costruzione.txt"
@@ -85,4 +90,5 @@ for arch in "$@"; do
     mkdir -p "$cache"
     cp "$apt"/sorgente/musl-dev_*_"$arch".deb "$cache/musl-dev.deb.nuovo"
     mv "$cache/musl-dev.deb.nuovo" "$cache/musl-dev.deb"  # whole, or not there, for a run at the same time
+    rm -rf "$apt"
 done
