@@ -74,6 +74,11 @@ TASTIERA_COMANDO=$(parolaDellaShell "$lavoro/deb/usr/bin/tastiera") "$dialogo" -
 
 echo "-- the .rpm: rpmlint, its hardening, licence and source package, then the table against its program"
 rpm=$cartella/tastiera-$versione-1.x86_64.rpm
+# rpm's database, which Debian's rpm opens in ~/.rpmdb for any query or
+# build, and makes there: a folder of this check's own (for rpmlint, whose
+# rpm library takes it from the home, a home of its own).
+mkdir "$lavoro/rpmdb" "$lavoro/casa-rpmlint"
+rpm() { command rpm --dbpath "$lavoro/rpmdb" "$@"; }
 rpm -qp --requires "$rpm" | grep -q '^libc\.so\.6(GLIBC_2\.34)(64bit)$'
 rpm -qpl "$rpm" | grep -q '^/usr/share/man/man1/tastiera\.1\.gz$'
 rpm -qp --qf '[%{FILENAMES} %{FILELANGS}\n]' "$rpm" | grep -q '^/usr/share/man/it/man1/tastiera\.1\.gz it$'
@@ -84,7 +89,7 @@ test -z "$(rpm -qp --qf '%|PREFIXES?{%{PREFIXES}}|' "$rpm")"
 test "$(rpm -qp --qf '%{GROUP}' "$rpm")" = Unspecified  # what rpm records for a recipe with no Group
 test -f "$cartella/$(rpm -qp --qf '%{SOURCERPM}' "$rpm")"
 # No error and no warning but those packaging/rpmlint.toml filters, with its reasons.
-if ! rpmlint -c packaging/rpmlint.toml "$rpm" > "$lavoro/rpmlint.txt" 2>&1 || grep ': [EW]: ' "$lavoro/rpmlint.txt"; then
+if ! HOME="$lavoro/casa-rpmlint" rpmlint -c packaging/rpmlint.toml "$rpm" > "$lavoro/rpmlint.txt" 2>&1 || grep ': [EW]: ' "$lavoro/rpmlint.txt"; then
     cat "$lavoro/rpmlint.txt"
     echo "rpmlint found more than packaging/rpmlint.toml explains" >&2
     exit 1
@@ -98,7 +103,7 @@ cmake -DPROGRAMMA="$lavoro/rpm/usr/bin/tastiera" -P tests/solo-libc.cmake
 TASTIERA_COMANDO=$(parolaDellaShell "$lavoro/rpm/usr/bin/tastiera") "$dialogo" --gtest_brief=1
 # The source package, rebuilt in another folder as a distribution would,
 # with no SOURCE_DATE_EPOCH, gives the release's .rpm byte for byte.
-env -u SOURCE_DATE_EPOCH rpmbuild --rebuild --nodeps --define "_topdir $lavoro/rpmbuild" \
+env -u SOURCE_DATE_EPOCH rpmbuild --rebuild --nodeps --dbpath "$lavoro/rpmdb" --define "_topdir $lavoro/rpmbuild" \
     "$cartella/tastiera-$versione-1.src.rpm" > "$lavoro/rpmbuild.txt" 2>&1 || { cat "$lavoro/rpmbuild.txt"; exit 1; }
 cmp "$lavoro/rpmbuild/RPMS/x86_64/tastiera-$versione-1.x86_64.rpm" "$rpm"
 

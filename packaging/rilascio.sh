@@ -105,11 +105,14 @@ mkdir "$srpm"
 cp "rilascio/tastiera-$versione.tar.gz" build-debian/tastiera-rpm "$srpm/"
 chmod 644 "$srpm"/*
 touch -d "@$SOURCE_DATE_EPOCH" "$srpm"/*
-(cd "$srpm" && fakeroot rpmbuild -bs --define "_topdir /proc/self/cwd" --define "_sourcedir %{_topdir}" \
+# rpm's database, which it opens for any build, a folder of this release's
+# own rather than Debian rpm's ~/.rpmdb.
+mkdir "$lavoro/rpmdb"
+(cd "$srpm" && fakeroot rpmbuild -bs --dbpath "$lavoro/rpmdb" --define "_topdir /proc/self/cwd" --define "_sourcedir %{_topdir}" \
     --define "_srcrpmdir $OLDPWD/rilascio" tastiera-rpm)
 # The .rpm, built from that source package as anyone would rebuild it, in
 # any folder: the recipe takes its times from its own changelog.
-env -u SOURCE_DATE_EPOCH rpmbuild --rebuild --nodeps --define "_topdir $srpm/rpmbuild" \
+env -u SOURCE_DATE_EPOCH rpmbuild --rebuild --nodeps --dbpath "$lavoro/rpmdb" --define "_topdir $srpm/rpmbuild" \
     "rilascio/tastiera-$versione-1.src.rpm"
 cp "$srpm"/rpmbuild/RPMS/*/tastiera-"$versione"-1.*.rpm rilascio/
 cp build-mingw/tastiera-"$versione"-win64.zip build-mingw/tastiera-"$versione"-win64.msi rilascio/
