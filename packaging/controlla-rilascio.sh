@@ -53,8 +53,10 @@ dsc=$cartella/tastiera_${versione}-1.dsc
 # packages' own overrides explain; lintian says nothing else as root.
 esito=0
 # lintian leaves files of its own in TMPDIR: in the work folder they go with it.
-TMPDIR=$lavoro lintian --pedantic --display-info --fail-on error,warning,info,pedantic "$dsc" "$deb" \
-    > "$lavoro/lintian.txt" 2>&1 || esito=$?
+# In the release's folder, by the files' names: lintian reads a path's
+# letters outside ASCII wrongly, and finds no .debian.tar.xz beside the .dsc.
+(cd "$cartella" && TMPDIR=$lavoro lintian --pedantic --display-info --fail-on error,warning,info,pedantic \
+    "$(basename "$dsc")" "$(basename "$deb")") > "$lavoro/lintian.txt" 2>&1 || esito=$?
 if [ "$esito" -ne 0 ] || grep -v '^running with root privileges' "$lavoro/lintian.txt"; then
     echo "lintian found more than debian/'s lintian-overrides explain" >&2
     exit 1
@@ -73,7 +75,12 @@ test -f "$lavoro/deb/usr/share/man/it/man1/tastiera.1.gz"
 TASTIERA_COMANDO=$(parolaDellaShell "$lavoro/deb/usr/bin/tastiera") "$dialogo" --gtest_brief=1
 
 echo "-- the .rpm: rpmlint, its hardening, licence and source package, then the table against its program"
-rpm=$cartella/tastiera-$versione-1.x86_64.rpm
+# rpm and rpmbuild read the files named as patterns, which quotes and
+# backslashes in a folder's name change: both packages through links in the
+# work folder.
+mkdir "$lavoro/pacchetti-rpm"
+ln -s "$cartella/tastiera-$versione-1.x86_64.rpm" "$cartella/tastiera-$versione-1.src.rpm" "$lavoro/pacchetti-rpm/"
+rpm=$lavoro/pacchetti-rpm/tastiera-$versione-1.x86_64.rpm
 # rpm's database, which Debian's rpm opens in ~/.rpmdb for any query or
 # build, and makes there: a folder of this check's own (for rpmlint, whose
 # rpm library takes it from the home, a home of its own).
@@ -104,7 +111,7 @@ TASTIERA_COMANDO=$(parolaDellaShell "$lavoro/rpm/usr/bin/tastiera") "$dialogo" -
 # The source package, rebuilt in another folder as a distribution would,
 # with no SOURCE_DATE_EPOCH, gives the release's .rpm byte for byte.
 env -u SOURCE_DATE_EPOCH rpmbuild --rebuild --nodeps --dbpath "$lavoro/rpmdb" --define "_topdir $lavoro/rpmbuild" \
-    "$cartella/tastiera-$versione-1.src.rpm" > "$lavoro/rpmbuild.txt" 2>&1 || { cat "$lavoro/rpmbuild.txt"; exit 1; }
+    "$lavoro/pacchetti-rpm/tastiera-$versione-1.src.rpm" > "$lavoro/rpmbuild.txt" 2>&1 || { cat "$lavoro/rpmbuild.txt"; exit 1; }
 cmp "$lavoro/rpmbuild/RPMS/x86_64/tastiera-$versione-1.x86_64.rpm" "$rpm"
 
 echo "-- the .tar.gz archives: a fully static program each, with musl's notice"
