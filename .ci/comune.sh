@@ -11,15 +11,16 @@ source packaging/lavoro.sh
 # shellcheck disable=SC2034 # for the stages that source this
 versione=$(sed -n 's/^project(tastiera VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt)
 
-# Installs the Debian packages named that are not installed yet.
+# Installs the Debian packages named that are not installed yet, waiting
+# for another apt that holds the lock (an upgrade, or another run) first.
 richiedi() {
     local pacchetto mancanti=()
     for pacchetto in "$@"; do
         dpkg -s "$pacchetto" > /dev/null 2>&1 || mancanti+=("$pacchetto")
     done
     if [ ${#mancanti[@]} -gt 0 ]; then
-        apt-get update > "$lavoro/apt.txt" || { cat "$lavoro/apt.txt"; return 1; }
-        DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${mancanti[@]}" \
+        apt-get -o DPkg::Lock::Timeout=600 update > "$lavoro/apt.txt" || { cat "$lavoro/apt.txt"; return 1; }
+        DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends "${mancanti[@]}" \
             > "$lavoro/apt.txt" || { cat "$lavoro/apt.txt"; return 1; }
     fi
 }

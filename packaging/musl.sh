@@ -25,11 +25,11 @@ installa() {
     done
     if [ -n "$da_installare" ]; then
         # shellcheck disable=SC2086 # one word per package
-        DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $da_installare
+        DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y --no-install-recommends $da_installare
     fi
 }
 
-command -v dpkg-architecture > /dev/null || { apt-get update && installa dpkg-dev; }
+command -v dpkg-architecture > /dev/null || { apt-get -o DPkg::Lock::Timeout=600 update && installa dpkg-dev; }
 compilatori=""
 for arch in "$@"; do
     if [ "$arch" = amd64 ]; then
@@ -41,7 +41,8 @@ for arch in "$@"; do
         dpkg --add-architecture "$arch"
     fi
 done
-apt-get update
+# Waits for another apt that holds the lock rather than failing.
+apt-get -o DPkg::Lock::Timeout=600 update
 # shellcheck disable=SC2086 # one word per package
 installa $compilatori
 
