@@ -109,8 +109,22 @@ disinstalla='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
 unix() { echo "$WINEPREFIX/drive_c/$(sed 's/^C:\\//; s/\\/\//g' <<< "$1")"; }
 predefinita='C:\Program Files\tastiera'
 scelta='C:\Strumenti scelti\tastiera'
-percorso() { w reg query "$ambiente" /v PATH | sed -n 's/^ *PATH *REG_[A-Z_]* *//p'; }
-prodotti() { w reg query "$disinstalla" /s | grep -E '^HKEY|DisplayName|DisplayVersion' || true; }
+# Wine's reg query now and then fails for no reason the test can see
+# (twice in some forty runs of this test, under load): a query only reads,
+# so a failed one is asked again, and reported, with what Wine said, the
+# third time.
+consulta() {
+    local risposta prova
+    for prova in 1 2 3; do
+        if risposta=$(timeout -k 5 120 wine reg query "$@" < /dev/null 2> "$lavoro/reg.txt"); then
+            tr -d '\r' <<< "$risposta"
+            return 0
+        fi
+    done
+    fallito "reg query $* failed $prova times: $(cat "$lavoro/reg.txt")"
+}
+percorso() { consulta "$ambiente" /v PATH | sed -n 's/^ *PATH *REG_[A-Z_]* *//p'; }
+prodotti() { consulta "$disinstalla" /s | grep -E '^HKEY|DisplayName|DisplayVersion' || true; }
 stato() {
     percorso
     prodotti
@@ -143,7 +157,7 @@ installato() {
     [ "$ora" = "$1\\;$2" ] || fallito "PATH: $ora, not $1\\ before $2"
     diff -r "$lavoro/zip/tastiera-$versione-win64" "$(unix "$1")" || fallito "the installed files are not the zip's"
     local voce
-    voce=$(w reg query "$disinstalla\\$codice")
+    voce=$(consulta "$disinstalla\\$codice")
     for valore in "InstallLocation *REG_SZ *${1//\\/\\\\}\\\\" "NoModify *REG_DWORD *0x1" "Size *REG_SZ *$kib"; do
         grep -qx " *$valore" <<< "$voce" || fallito "the Apps list's entry has no $valore: $voce"
     done
