@@ -69,7 +69,7 @@ execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=include OUTPUT_VA
 # needs, whatever the folders' names hold (musl's may be in build-musl/).
 set(CMAKE_CXX_STANDARD_INCLUDE_DIRECTORIES ${intestazioniCxx} ${TASTIERA_MUSL}/usr/include/${tripletta_musl}
     ${intestazioniGcc})
-# The spec file names musl's folder in words that GCC splits at blanks
+# The -specs= file names musl's folder in words that GCC splits at blanks
 # unless a backslash comes before them, and reads % as its own.
 string(REPLACE "\\" "\\\\" lib "${TASTIERA_MUSL_LIB}")
 string(REPLACE " " "\\ " lib "${lib}")
@@ -79,7 +79,7 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/musl-gcc.in ${CMAKE_BINARY_DIR}/musl-gc
 # libstdc++'s configuration asks for glibc's version: musl is none.
 set(CMAKE_CXX_FLAGS_INIT "-nostdinc '-D__GLIBC_PREREQ(major,minor)=0'")
 # Linked static by default; the project asks for a static PIE where it
-# links. The spec file only matters to the link, whose command line CMake
+# links. The -specs= file only matters to the link, whose command line CMake
 # runs as the shell would read it: the path in single quotes, each single
 # quote in it closed, escaped and opened again.
 string(REPLACE "'" "'\\''" specifiche "${CMAKE_BINARY_DIR}/musl-gcc")
