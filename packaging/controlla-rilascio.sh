@@ -1,10 +1,11 @@
 #!/bin/bash
 # Checks a release folder, one made here or one downloaded: SHA256SUMS and
 # a file for each name in it, one .tar.gz for each architecture of
-# packaging/architetture besides the nine others; the Debian source package
-# and the .deb with lintian (the findings they allow are debian/'s
-# lintian-overrides, which the packages ship, where lintian reads them), its
-# .orig.tar.gz the source tarball, and the .deb's hardening; the .rpm with
+# packaging/architetture and one .deb for each of packaging/architetture-debian
+# besides the eight others; the Debian source package and the .deb files
+# with lintian (the findings they allow are debian/'s lintian-overrides,
+# which the packages ship, where lintian reads them), its .orig.tar.gz the
+# source tarball, and the .deb files' hardening; the .rpm with
 # rpmlint (packaging/rpmlint.toml), its hardening, licence and source
 # package, which rebuilt here gives the same bytes; the C library alone in
 # each packaged program, and each one through the end-to-end table; each
@@ -16,7 +17,8 @@
 # root it also runs the amd64 archive's program in an empty root and in a
 # minimal Debian 11 (glibc 2.31).
 # Needs: the README's test packages, lintian, rpm, rpmlint, cpio, qemu-user,
-# binutils, msitools, dpkg-dev, and debootstrap as root.
+# binutils, msitools, dpkg-dev, the cross C library of each other .deb's
+# architecture (libc6-ARCH-cross), and debootstrap as root.
 # Usage: packaging/controlla-rilascio.sh [FOLDER]   (default: rilascio/)
 set -euo pipefail
 cartella=$(realpath "${1:-$(dirname "$0")/../rilascio}")
@@ -37,17 +39,18 @@ echo "-- $cartella: SHA256SUMS, and a file for each name in it"
 versione=$(sed -n 's/^[0-9a-f]*  tastiera-\([0-9.]*\)\.tar\.gz$/\1/p' "$cartella/SHA256SUMS")
 test -n "$versione"
 architetture=$(awk '!/^#/ && NF { print $1 }' packaging/architetture)
-# The .deb and its source (.dsc, .debian.tar.xz, .orig.tar.gz), the .rpm and its source, the .zip, the .msi, the
-# source tarball.
-attesi=$(($(wc -w <<< "$architetture") + 9))
+# A .deb for each architecture of packaging/architetture-debian and their
+# source (.dsc, .debian.tar.xz, .orig.tar.gz), the .rpm and its source, the
+# .zip, the .msi, the source tarball.
+mapfile -t pacchettiDebian < <(awk '!/^#/ && NF { print $1 }' packaging/architetture-debian)
+attesi=$(($(wc -w <<< "$architetture") + ${#pacchettiDebian[@]} + 8))
 if [ "$(wc -l < "$cartella/SHA256SUMS")" -ne "$attesi" ] ||
     [ "$(find "$cartella" -maxdepth 1 -type f ! -name SHA256SUMS | wc -l)" -ne "$attesi" ]; then
     echo "$cartella: $attesi files and their sums were expected" >&2
     exit 1
 fi
 
-echo "-- the Debian source package and the .deb: lintian, the .orig.tar.gz, Debian's hardening, its dependency, the C library alone"
-deb=$cartella/tastiera_${versione}-1_amd64.deb
+echo "-- the Debian source package and the .deb files: lintian, the .orig.tar.gz, Debian's hardening, the dependency, the C library alone"
 dsc=$cartella/tastiera_${versione}-1.dsc
 # No error, no warning, no pedantic or informational tag but those the
 # packages' own overrides explain; lintian says nothing else as root.
@@ -56,23 +59,40 @@ esito=0
 # In the release's folder, by the files' names: lintian reads a path's
 # letters outside ASCII wrongly, and finds no .debian.tar.xz beside the .dsc.
 (cd "$cartella" && TMPDIR=$lavoro lintian --pedantic --display-info --fail-on error,warning,info,pedantic \
-    "$(basename "$dsc")" "$(basename "$deb")") > "$lavoro/lintian.txt" 2>&1 || esito=$?
+    "$(basename "$dsc")" "${pacchettiDebian[@]/#/tastiera_$versione-1_}" > "$lavoro/lintian.txt" 2>&1) || esito=$?
 if [ "$esito" -ne 0 ] || grep -v '^running with root privileges' "$lavoro/lintian.txt"; then
     echo "lintian found more than debian/'s lintian-overrides explain" >&2
     exit 1
 fi
 cmp "$cartella/tastiera_$versione.orig.tar.gz" "$cartella/tastiera-$versione.tar.gz"
 dpkg-source -x "$dsc" "$lavoro/sorgente-debian" > /dev/null  # its checksums, and it unpacks
-test "$(dpkg-deb -f "$deb" Depends)" = "libc6 (>= 2.34)"
-dpkg-deb -x "$deb" "$lavoro/deb"
-readelf -d "$lavoro/deb/usr/bin/tastiera" | grep -q BIND_NOW
-readelf -l "$lavoro/deb/usr/bin/tastiera" | grep -q GNU_RELRO
-cmake -DPROGRAMMA="$lavoro/deb/usr/bin/tastiera" -P tests/solo-libc.cmake
-# The oldest glibc it runs on is the newest symbol version it uses, as the README says.
-glibc=$(nm -D "$lavoro/deb/usr/bin/tastiera" | sed -n 's/.*@GLIBC_//p' | sort -V | tail -n 1)
-grep -q "glibc $glibc or later" README.md
-test -f "$lavoro/deb/usr/share/man/it/man1/tastiera.1.gz"
-TASTIERA_COMANDO=$(parolaDellaShell "$lavoro/deb/usr/bin/tastiera") "$dialogo" --gtest_brief=1
+for arch in "${pacchettiDebian[@]}"; do
+    deb=$cartella/tastiera_${versione}-1_$arch.deb
+    test "$(dpkg-deb -f "$deb" Architecture)" = "$arch"
+    test "$(dpkg-deb -f "$deb" Depends)" = "libc6 (>= 2.34)"
+    dpkg-deb -x "$deb" "$lavoro/deb-$arch"
+    programma=$lavoro/deb-$arch/usr/bin/tastiera
+    readelf -d "$programma" | grep -q BIND_NOW
+    readelf -l "$programma" | grep -q GNU_RELRO
+    cmake -DPROGRAMMA="$programma" -P tests/solo-libc.cmake
+    # The oldest glibc it runs on is the newest symbol version it uses, as the README says.
+    glibc=$(nm -D "$programma" | sed -n 's/.*@GLIBC_//p' | sort -V | tail -n 1)
+    grep -q "glibc $glibc or later" README.md
+    test -f "$lavoro/deb-$arch/usr/share/man/it/man1/tastiera.1.gz"
+    if [ "$arch" = "$(dpkg --print-architecture)" ]; then
+        TASTIERA_COMANDO=$(parolaDellaShell "$programma") "$dialogo" --gtest_brief=1
+    else
+        # Under qemu-user, with Debian's cross C library for it as the root.
+        read -r tripletta qemu < <(awk -v arch="$arch" '$1 == arch { print $2, $3 }' packaging/architetture)
+        for file in "qemu-$qemu:qemu-user" "/usr/$tripletta/lib/libc.so.6:libc6-$arch-cross"; do
+            command -v "${file%%:*}" > /dev/null || [ -f "${file%%:*}" ] ||
+                { echo "$0 needs ${file%%:*}: apt-get install ${file#*:}" >&2; exit 1; }
+        done
+        echo "-- the $arch .deb's program under qemu-$qemu"
+        TASTIERA_COMANDO="qemu-$qemu -L /usr/$tripletta $(parolaDellaShell "$programma")" "$dialogo" \
+            --gtest_filter='-MemoriaLimitata.*' --gtest_brief=1
+    fi
+done
 
 echo "-- the .rpm: rpmlint, its hardening, licence and source package, then the table against its program"
 # rpm and rpmbuild read the files named as patterns, which quotes and

@@ -1,5 +1,6 @@
 #!/bin/sh
-# A release into rilascio/: the .deb and the .rpm, which link the system's C
+# A release into rilascio/: the .deb for each architecture of
+# packaging/architetture-debian and the .rpm, which link the system's C
 # library, and the source packages they are built from; a .tar.gz for each
 # architecture of packaging/architetture, its program fully static against
 # musl; the Windows .zip and the installer made of it, the .msi; the source
@@ -11,8 +12,11 @@
 # whenever the release is made (packaging/riproducibile.sh checks).
 # Needs what the mingw preset needs (the .msi: wixl, msitools and faketime),
 # debian/control's Build-Depends but those for the tests, debhelper, rpm,
-# fakeroot, git in a
-# clone, and for the archives what packaging/musl.sh installs.
+# fakeroot, git in a clone, and for the archives what packaging/musl.sh
+# installs. The .deb files of other architectures are built in their own
+# Debian 12 by packaging/debian-chroot.sh, which needs root: run as
+# another user, the release takes those that root has built of the same
+# source package in build-debian-ARCH/ before.
 # Usage: packaging/rilascio.sh                    (in a clone)
 #        packaging/rilascio.sh tastiera-VERSION.tar.gz   (in it, unpacked)
 set -eu
@@ -96,6 +100,20 @@ else
 fi
 # The Debian source package and the .deb built of it.
 packaging/debian.sh "rilascio/tastiera-$versione.tar.gz" rilascio
+# The same source package built natively for each other architecture: the
+# .dsc made there must be this one.
+for arch in $(awk '!/^#/ && NF && $1 != "amd64" { print $1 }' packaging/architetture-debian); do
+    if [ "$(id -u)" -eq 0 ]; then
+        packaging/debian-chroot.sh "$arch" "rilascio/tastiera-$versione.tar.gz" "build-debian-$arch"
+    fi
+    if ! cmp -s "build-debian-$arch/tastiera_$versione-1.dsc" "rilascio/tastiera_$versione-1.dsc" ||
+        [ ! -f "build-debian-$arch/tastiera_$versione-1_$arch.deb" ]; then
+        echo "packaging/rilascio.sh: no $arch .deb of this source package; as root:" \
+            "packaging/debian-chroot.sh $arch PATH/tastiera-$versione.tar.gz build-debian-$arch" >&2
+        exit 1
+    fi
+    cp "build-debian-$arch/tastiera_$versione-1_$arch.deb" rilascio/
+done
 # The .rpm's source package: the source tarball and the .rpm's recipe. It
 # records their modes, times and owners (root, by fakeroot), and the recipe
 # as rpmbuild expands it, folders included: /proc/self/cwd names this
