@@ -19,7 +19,7 @@ richiedi() {
         dpkg -s "$pacchetto" > /dev/null 2>&1 || mancanti+=("$pacchetto")
     done
     if [ ${#mancanti[@]} -gt 0 ]; then
-        apt-get -o DPkg::Lock::Timeout=600 update > "$lavoro/apt.txt" || { cat "$lavoro/apt.txt"; return 1; }
+        packaging/apt-aggiorna.sh
         DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends "${mancanti[@]}" \
             > "$lavoro/apt.txt" || { cat "$lavoro/apt.txt"; return 1; }
     fi

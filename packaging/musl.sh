@@ -29,7 +29,7 @@ installa() {
     fi
 }
 
-command -v dpkg-architecture > /dev/null || { apt-get -o DPkg::Lock::Timeout=600 update && installa dpkg-dev; }
+command -v dpkg-architecture > /dev/null || { packaging/apt-aggiorna.sh && installa dpkg-dev; }
 compilatori=""
 for arch in "$@"; do
     if [ "$arch" = amd64 ]; then
@@ -42,7 +42,7 @@ for arch in "$@"; do
     fi
 done
 # Waits for another apt that holds the lock rather than failing.
-apt-get -o DPkg::Lock::Timeout=600 update
+packaging/apt-aggiorna.sh
 # shellcheck disable=SC2086 # one word per package
 installa $compilatori
 
