@@ -58,8 +58,9 @@ esito=0
 # lintian leaves files of its own in TMPDIR: in the work folder they go with it.
 # In the release's folder, by the files' names: lintian reads a path's
 # letters outside ASCII wrongly, and finds no .debian.tar.xz beside the .dsc.
+mapfile -t nomiDeb < <(printf "tastiera_$versione-1_%s.deb\n" "${pacchettiDebian[@]}")
 (cd "$cartella" && TMPDIR=$lavoro lintian --pedantic --display-info --fail-on error,warning,info,pedantic \
-    "$(basename "$dsc")" "${pacchettiDebian[@]/#/tastiera_$versione-1_}" > "$lavoro/lintian.txt" 2>&1) || esito=$?
+    "$(basename "$dsc")" "${nomiDeb[@]}") > "$lavoro/lintian.txt" 2>&1 || esito=$?
 if [ "$esito" -ne 0 ] || grep -v '^running with root privileges' "$lavoro/lintian.txt"; then
     echo "lintian found more than debian/'s lintian-overrides explain" >&2
     exit 1
@@ -78,6 +79,11 @@ for arch in "${pacchettiDebian[@]}"; do
     # The oldest glibc it runs on is the newest symbol version it uses, as the README says.
     glibc=$(nm -D "$programma" | sed -n 's/.*@GLIBC_//p' | sort -V | tail -n 1)
     grep -q "glibc $glibc or later" README.md
+    # Each one in the install tables of both READMEs.
+    for documento in README.md LEGGIMI.md; do
+        grep -q -F "| \`sudo apt install ./$(basename "$deb")\` |" "$documento" ||
+            { echo "$documento gives no install of $(basename "$deb")" >&2; exit 1; }
+    done
     test -f "$lavoro/deb-$arch/usr/share/man/it/man1/tastiera.1.gz"
     if [ "$arch" = "$(dpkg --print-architecture)" ]; then
         TASTIERA_COMANDO=$(parolaDellaShell "$programma") "$dialogo" --gtest_brief=1
