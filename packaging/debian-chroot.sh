@@ -37,7 +37,9 @@ versione=$(basename "$sorgente" .tar.gz)
 versione=${versione#tastiera-}
 # qemu-user-static's handlers, which the kernel opens as they are
 # registered (flag F), so that they run inside a root without qemu.
-[ -e /proc/sys/fs/binfmt_misc/status ] || mount -t binfmt_misc binfmt_misc /proc/sys/fs/binfmt_misc
+# Another run beside this one may mount it first.
+[ -e /proc/sys/fs/binfmt_misc/status ] || mount -t binfmt_misc binfmt_misc /proc/sys/fs/binfmt_misc 2> /dev/null ||
+    [ -e /proc/sys/fs/binfmt_misc/status ]
 update-binfmts --enable > /dev/null 2>&1 || true
 
 radice=$lavoro/radice

@@ -14,9 +14,9 @@
 # debian/control's Build-Depends but those for the tests, debhelper, rpm,
 # fakeroot, git in a clone, and for the archives what packaging/musl.sh
 # installs. The .deb files of other architectures are built in their own
-# Debian 12 by packaging/debian-chroot.sh, which needs root: run as
-# another user, the release takes those that root has built of the same
-# source package in build-debian-ARCH/ before.
+# Debian 12 by packaging/debian-altre.sh, which needs root: run as another
+# user, the release takes those that root has built of the same source
+# package in build-debian-ARCH/ before.
 # Usage: packaging/rilascio.sh                    (in a clone)
 #        packaging/rilascio.sh tastiera-VERSION.tar.gz   (in it, unpacked)
 set -eu
@@ -102,14 +102,12 @@ fi
 packaging/debian.sh "rilascio/tastiera-$versione.tar.gz" rilascio
 # The same source package built natively for each other architecture: the
 # .dsc made there must be this one.
+[ "$(id -u)" -ne 0 ] || packaging/debian-altre.sh "rilascio/tastiera-$versione.tar.gz"
 for arch in $(awk '!/^#/ && NF && $1 != "amd64" { print $1 }' packaging/architetture-debian); do
-    if [ "$(id -u)" -eq 0 ]; then
-        packaging/debian-chroot.sh "$arch" "rilascio/tastiera-$versione.tar.gz" "build-debian-$arch"
-    fi
     if ! cmp -s "build-debian-$arch/tastiera_$versione-1.dsc" "rilascio/tastiera_$versione-1.dsc" ||
         [ ! -f "build-debian-$arch/tastiera_$versione-1_$arch.deb" ]; then
         echo "packaging/rilascio.sh: no $arch .deb of this source package; as root:" \
-            "packaging/debian-chroot.sh $arch PATH/tastiera-$versione.tar.gz build-debian-$arch" >&2
+            "packaging/debian-altre.sh PATH/tastiera-$versione.tar.gz" >&2
         exit 1
     fi
     cp "build-debian-$arch/tastiera_$versione-1_$arch.deb" rilascio/

@@ -5,11 +5,11 @@
 # at another depth of folders, at least a minute later, under umask 002,
 # another time zone and locale, on two CPUs and, when this runs as root, as
 # the user nobody (but for the .deb files of other architectures, which
-# packaging/debian-chroot.sh builds as root, in that tree's folders). Any
+# packaging/debian-altre.sh builds as root, in that tree's folders). Any
 # difference fails, shown by diffoscope (Debian: diffoscope-minimal). A
 # RELEASE folder of this commit already made (CI's rilascio/) can stand as
 # the first: then only the second is made. Needs what packaging/rilascio.sh
-# needs, and root for packaging/musl.sh and packaging/debian-chroot.sh.
+# needs, and root for packaging/musl.sh and packaging/debian-altre.sh.
 # Usage: packaging/riproducibile.sh [FOLDER [RELEASE]]   (FOLDER by default a
 #   new temporary one; one given must be one that the user nobody can reach)
 set -eu
@@ -54,10 +54,7 @@ mkdir -p "$cartella/a/b/c"
 tar -xzf "$sorgente" -C "$cartella/a/b/c"
 due=$cartella/a/b/c/tastiera-$versione
 "$due/packaging/musl.sh" > "$due.musl.txt" 2>&1 || { cat "$due.musl.txt"; exit 1; }
-for arch in $(awk '!/^#/ && NF && $1 != "amd64" { print $1 }' "$due/packaging/architetture-debian"); do
-    "$due/packaging/debian-chroot.sh" "$arch" "$sorgente" "$due/build-debian-$arch" > "$due.$arch.txt" 2>&1 ||
-        { cat "$due.$arch.txt"; exit 1; }
-done
+"$due/packaging/debian-altre.sh" "$sorgente" > "$due.debian.txt" 2>&1 || { cat "$due.debian.txt"; exit 1; }
 # A git that only fails, first in the PATH: any use of git would stop the release.
 mkdir "$cartella/senza-git"
 printf '#!/bin/sh\necho "git: not here" >&2\nexit 127\n' > "$cartella/senza-git/git"
